@@ -1,0 +1,60 @@
+// The few services of the operating system that the portable core needs.
+// One neutral header; platform_win32.cpp calls the real Win32 "A" API,
+// platform_posix.cpp serves the native build and its tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Windows are opaque to the core: it only passes owners through.
+typedef void* WindowHandle;
+
+// A file time: 100-nanosecond intervals since 1 January 1601.
+typedef uint64_t FileTime;
+
+// ---- Characters of the ANSI code page (possibly double-byte) ----
+// CharNext never steps past the terminating zero; CharPrev never steps
+// before start.
+const char* PlatformCharNext(const char* p);
+const char* PlatformCharPrev(const char* start, const char* p);
+bool PlatformIsLeadByte(unsigned char c);
+
+// ---- Files and directories ----
+// Opens a buffered stream, shared with other readers and writers.
+FILE* PlatformOpenStream(const char* path, const char* mode);
+// True when a directory search on the path finds something (directories count).
+bool PlatformFileExists(const char* path);
+enum DirectoryResult { DirectoryCreated, DirectoryAlreadyExists, DirectoryFailed };
+DirectoryResult PlatformCreateDirectory(const char* path);
+bool PlatformSetFileAttributes(const char* path, uint32_t attributes);
+// Opens an existing file for writing and sets the times given (null leaves one unchanged).
+bool PlatformSetFileTimes(const char* path, const FileTime* creation, const FileTime* access,
+                          const FileTime* write);
+bool PlatformSetCurrentDirectory(const char* path);
+// The temporary folder, ending with a separator; false when it cannot be had.
+bool PlatformGetTempPath(char* buffer, size_t size);
+// The path of the running program.
+bool PlatformGetModulePath(char* buffer, size_t size);
+
+// ---- Time conversions (the DOS date and time words of FAT) ----
+bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime* result);
+bool PlatformFileTimeToDosDateTime(FileTime time, uint16_t* dosDate, uint16_t* dosTime);
+// UTC <-> local by the offset in force now, so that one undoes the other.
+bool PlatformFileTimeToLocalFileTime(FileTime utc, FileTime* local);
+bool PlatformLocalFileTimeToFileTime(FileTime local, FileTime* utc);
+
+// ---- Texts ----
+// Loads string `id` of the program's string table, cut to size - 1 bytes;
+// returns its length, 0 (and an empty buffer) when there is none.
+int PlatformLoadString(int id, char* buffer, int size);
+// Zero-filled block of the platform's global memory (the comment text handed
+// to the dialog); null when it cannot be had.
+char* PlatformAllocTextBlock(size_t size);
+void PlatformFreeTextBlock(char* block);
+
+// ---- Processes ----
+// Starts a program from a command line in a working folder, without waiting.
+// On failure returns false and the platform's error code (2 file not found,
+// 5 access denied, 193 bad format, ...).
+bool PlatformStartProcess(const char* commandLine, const char* workingFolder, uint32_t* errorCode);

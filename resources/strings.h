@@ -1,0 +1,29 @@
+/* The program's string table, in one place for both builds: resources/app.rc
+   makes the Win32 STRINGTABLE of it, platform/string_table_posix.cpp the
+   native lookup. Texts are CP1252 bytes written as octal escapes so that
+   neither compiler depends on a source code page:
+   \340 a-grave, \351 e-acute, \350 e-grave, \260 degree sign. */
+#ifndef MRV_RESOURCES_STRINGS_H
+#define MRV_RESOURCES_STRINGS_H
+
+#define MRV_STRING_TABLE(X) \
+    X(81, "&Ok") \
+    X(82, "Ce dossier contient d\351j\340 un fichier appel\351 '%s'") \
+    X(83, "Cette archive \351tant en multi-volume, veuillez ins\351rer le volume N\260 %i pour continuer.\nVolume suivant : [%s]") \
+    X(84, "Certains des fichiers \340 extraire contiennent un chemin complet. \nVoulez-vous utiliser ce chemin, plut\364t que celui que vous avez s\351l\351ctionn\351 auparavant ?") \
+    X(85, "Extraction de %s") \
+    X(204, "Mauvais Header") \
+    X(205, "Impossible d'ouvrir %s") \
+    X(206, "Impossible de continuer \340 lire fichier") \
+    X(208, "%s Erreur CRC !") \
+    X(212, "M\351moire satur\351e") \
+    X(219, "Choisissez un r\351pertoire pour extraire vos fichiers") \
+    X(221, "Impossible de cr\351er le fichier %s dans le repertoire sp\351cifi\351.\nV\351rifier que le lecteur de destination ne soit pas prot\351g\351 en \351criture.") \
+    X(222, "Impossible de continuer \340 extraire le fichier.\nV\351rifier que le lecteur de destination ne soit pas plein.") \
+    X(223, "Impossible de cr\351er le r\351pertoire %s") \
+    X(224, "Impossible de changer les attributs du fichier [%s] !") \
+    X(225, "%s") \
+    X(226, "[%s]\nn'est pas une archive MARVOK !") \
+    X(227, "Impossible d'extraire correctement le fichier !\nEtes vous sur d'avoir saisie le bon mot de passe ?")
+
+#endif
