@@ -1,0 +1,161 @@
+#include "decoder/decode_entry.h"
+
+#include "decoder/range_decoder.h"
+
+namespace {
+
+ModelHeap gHeap;
+Model gModel(gHeap);
+
+// Hands the decoded bytes over; the buffer is empty afterwards whatever the
+// owner did with its cursor.
+bool flushOutput(IoBuffers& io, EntryDataIo& owner) {
+    if (io.outCount == 0) return true;
+    bool written = owner.FlushOutput(io);
+    io.outCursor = io.outBuffer;
+    io.outCount = 0;
+    return written;
+}
+
+} // namespace
+
+bool heapReserve(uint32_t mib) { return gHeap.heapReserve(mib); }
+void heapRelease() { gHeap.heapRelease(); }
+Model& processModel() { return gModel; }
+
+DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit) {
+    return decodeEntry(gModel, io, order, owner, outputLimit);
+}
+
+DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit) {
+    if (order < 1 || order > int(kMaxOrder) || m.heap->sizeBytes() == 0) {
+        flushOutput(io, owner);
+        return DecodeNoModel;
+    }
+    if (order == 1 && !m.hasModel()) {
+        flushOutput(io, owner);
+        return DecodeNoModel;
+    }
+
+    // Decoder state, named before the loop:
+    //   rc          the range decoder over io's input side
+    //   m           the model: currentContext is the context being coded,
+    //               hitState the state just decoded (0 after an escape)
+    //   remaining   bytes the entry may still produce
+    //   unmasked    the states of a context not excluded by the escapes so
+    //               far, in list order
+    RangeDecoder rc;
+    rc.start(io, owner);
+    if (!m.startModel(order)) {
+        flushOutput(io, owner);
+        return DecodeNoModel;
+    }
+    uint64_t remaining = outputLimit;
+    StateRecord* unmasked[256];
+
+    auto endDamaged = [&](DecodeResult why) {
+        m.dropModel();
+        flushOutput(io, owner);
+        return why;
+    };
+
+    for (;;) {
+        ContextRecord* ctx = m.contextAt(m.currentContext);
+        if (ctx->stateCount() == 1) {
+            uint16_t* prob = m.binaryProb(ctx);
+            if (rc.binaryCount() < *prob) {
+                rc.consume(0, *prob);
+                m.binaryHit(prob, ctx);
+            } else {
+                rc.consume(*prob, kBinScale);
+                m.binaryEscape(prob, ctx);
+            }
+        } else {
+            StateRecord* s = m.listOf(ctx);
+            const uint32_t scale = ctx->freqSum();
+            uint32_t count;
+            if (!rc.countFor(scale, count)) return endDamaged(DecodeCorrupt);
+            uint32_t hi = s->freq;
+            if (count < hi) {
+                rc.consume(0, hi);
+                m.firstStateHit(ctx, s, scale);
+            } else {
+                m.lastHit = 0;
+                StateRecord* const end = s + ctx->stateCount();
+                while (++s != end) {
+                    hi += s->freq;
+                    if (hi > count) break;
+                }
+                if (s != end) {
+                    rc.consume(hi - s->freq, hi);
+                    m.laterStateHit(ctx, s);
+                } else {
+                    rc.consume(hi, scale);
+                    m.firstEscape(ctx);
+                }
+            }
+        }
+
+        while (m.hitState == 0) {
+            rc.normalize();
+            uint32_t n;
+            do {
+                uint32_t shorter = ctx->shorterContext();
+                if (shorter == 0) {
+                    // The escape out of the order-0 context ends the entry.
+                    return flushOutput(io, owner) ? DecodeEnded : DecodeWriteFailed;
+                }
+                if (++m.orderDrop > m.orderLimit || !m.validContext(shorter)) return endDamaged(DecodeCorrupt);
+                m.currentContext = shorter;
+                ctx = m.contextAt(shorter);
+                n = ctx->stateCount();
+            } while (n == m.maskedCount);
+
+            const uint32_t d = n - m.maskedCount;
+            if (d - 1 > 254) return endDamaged(DecodeCorrupt);
+            uint32_t scale;
+            EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
+            StateRecord* s = m.listOf(ctx);
+            StateRecord* const end = s + n;
+            const uint8_t stamp = m.maskStamp;
+            uint32_t hi = 0;
+            uint32_t found = 0;
+            for (; found != d && s != end; ++s) {
+                if (m.symbolMask[s->symbol] != stamp) {
+                    unmasked[found++] = s;
+                    hi += s->freq;
+                }
+            }
+            if (found != d) return endDamaged(DecodeCorrupt);
+            scale += hi;
+            uint32_t count;
+            if (!rc.countFor(scale, count)) return endDamaged(DecodeCorrupt);
+            if (count < hi) {
+                StateRecord** pick = unmasked;
+                uint32_t sum = (*pick)->freq;
+                while (sum <= count) sum += (*++pick)->freq;
+                rc.consume(sum - (*pick)->freq, sum);
+                m.maskedHit(e, ctx, *pick);
+            } else {
+                rc.consume(hi, scale);
+                m.maskedEscape(e, scale, unmasked, d, n);
+            }
+        }
+
+        StateRecord* hit = m.stateAt(m.hitState);
+        if (remaining == 0) return endDamaged(DecodeTooLong);
+        --remaining;
+        *io.outCursor++ = hit->symbol;
+        if (++io.outCount == kChunkSize) flushOutput(io, owner); // a failed write is reported by the owner; go on
+
+        uint32_t child = hit->child();
+        if (m.orderDrop == 0 && child > m.heap->textEnd) {
+            if (!m.validContext(child)) return endDamaged(DecodeCorrupt);
+            m.currentContext = m.topContext = child;
+        } else {
+            if (!m.updateModel()) return endDamaged(DecodeCorrupt);
+            m.clearMaskIfRestarted();
+        }
+        rc.normalize();
+    }
+}

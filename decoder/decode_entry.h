@@ -1,0 +1,31 @@
+// Decoding of one compressed entry, and the process-wide model heap that
+// successive entries share.
+#pragma once
+
+#include <cstdint>
+
+#include "archive/io_buffers.h"
+#include "decoder/model.h"
+
+enum DecodeResult {
+    DecodeEnded,       // the end of the data was decoded and the last flush succeeded
+    DecodeWriteFailed, // the end was decoded but the last flush failed
+    DecodeCorrupt,     // the model met a damaged reference: the data is damaged
+    DecodeTooLong,     // the data went on past outputLimit bytes
+    DecodeNoModel,     // no heap, or a continuation with no model in place
+};
+
+// The one heap and model of the program: reserved by the reader before each
+// compressed entry (a heap of the same size keeps its contents, so that a
+// continuation entry finds the model), released when the reader goes away.
+bool heapReserve(uint32_t mib);
+void heapRelease();
+Model& processModel();
+
+// Decodes one entry: order 2..16 starts a fresh model, order 1 continues the
+// model left by the previous entry. Pulls input through owner.FillInput,
+// pushes every full 32,768-byte buffer and the final rest through
+// owner.FlushOutput (also when ending early, so that the CRC check sees what
+// was decoded). At most outputLimit bytes are produced.
+DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);
+DecodeResult decodeEntry(Model& model, IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);

@@ -1,0 +1,36 @@
+// The compressor's side of the coded stream: the same model as the decoder,
+// the mirror of every decoding decision, so that decodeEntry gives the bytes
+// back. Streamable: feed any number of chunks, then finish.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decoder/model.h"
+#include "decoder/range_encoder.h"
+
+class EntryEncoder {
+public:
+    EntryEncoder(Model& model, ByteSink& sink) : m(model), sink(sink) {}
+
+    // order 2..16 starts a fresh model in the model's heap (reserved by the
+    // caller); order 1 continues the model of the previous entry. False when
+    // there is no heap or no model to continue.
+    bool begin(int order);
+    bool feed(const uint8_t* data, size_t count);
+    // Codes the end of the data and writes the last bytes.
+    bool finish();
+    uint64_t bytesWritten() const { return rc.bytesWritten(); }
+
+private:
+    bool encodeSymbol(uint8_t symbol);
+    bool encodeEnd();
+
+    Model& m;
+    ByteSink& sink;
+    RangeEncoder rc;
+    bool broken = false;
+};
+
+// One whole entry in one call.
+bool encodeEntry(Model& model, const uint8_t* data, size_t count, int order, ByteSink& sink);

@@ -1,0 +1,73 @@
+// The model heap: one block of 1..256 MiB that holds the whole prediction
+// model (contexts, symbol lists and a copy of the recent text), with a unit
+// allocator of its own. Which block is reused, how free blocks merge and when
+// memory runs out decide when the model restarts, and the compressor made the
+// same decisions, so every rule here is part of the coding format.
+//
+// References are byte offsets from the heap start; 0 means "none" (the text
+// area starts at offset 0 but no text position and no object is ever 0).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum : uint32_t {
+    kUnitSize = 12,       // a context, or two symbol states
+    kClassCount = 38,     // free-list size classes
+    kMaxBlockUnits = 128, // the largest block (a list of 256 states)
+};
+
+class ModelHeap {
+public:
+    ModelHeap() = default;
+    ~ModelHeap();
+    ModelHeap(const ModelHeap&) = delete;
+    ModelHeap& operator=(const ModelHeap&) = delete;
+
+    // Keeps a heap of the same size with all its bytes; otherwise frees the
+    // old one and allocates mib MiB (not cleared). False when mib is outside
+    // 1..256 or the allocation fails; the heap is then absent.
+    bool heapReserve(uint32_t mib);
+    void heapRelease();
+    // Empty free lists, the four marks at their start positions, the next
+    // slow allocation merges. Only a model restart calls it.
+    void heapReset();
+
+    uint32_t takeContextUnit();
+    uint32_t takeUnits(uint32_t units); // 1..128
+    // For a block of oldUnits units that must hold one unit more. None when no
+    // block is left; the old block then stays in place.
+    uint32_t growBlock(uint32_t block, uint32_t oldUnits);
+    uint32_t shrinkBlock(uint32_t block, uint32_t oldUnits, uint32_t newUnits);
+    void pushFree(uint32_t block, uint32_t sizeClass);
+    uint32_t popFree(uint32_t sizeClass);
+
+    // The slow path and its helpers; public so that the allocator's rules can
+    // be checked directly.
+    uint32_t takeUnitsSlow(uint32_t sizeClass);
+    void splitBlock(uint32_t block, uint32_t oldClass, uint32_t newClass);
+    void mergeFreeBlocks();
+
+    uint8_t* bytes() const { return base; }
+    uint32_t sizeBytes() const { return size; }
+    // Changes whenever a new block is allocated, so that a model can tell that
+    // the heap under it was replaced.
+    uint32_t generation() const { return allocationCount; }
+
+    static const uint8_t classUnits[kClassCount];
+    static const uint8_t unitsToClass[kMaxBlockUnits];
+
+    // Region marks, as offsets: text [0, textEnd), spare space up to
+    // unitsBase, blocks [unitsBase, lowMark), gap, contexts [highMark, size).
+    uint32_t textEnd = 0;
+    uint32_t unitsBase = 0;
+    uint32_t lowMark = 0;
+    uint32_t highMark = 0;
+    uint32_t freeHeads[kClassCount] = {};
+    uint8_t glueCountdown = 0;
+
+private:
+    uint8_t* base = nullptr;
+    uint32_t size = 0;
+    uint32_t allocationCount = 0;
+};
