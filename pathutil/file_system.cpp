@@ -1,0 +1,80 @@
+#include <cstring>
+#include <new>
+
+#include "pathutil/pathutil.h"
+#include "platform/platform.h"
+
+bool FileExists(const char* path)
+{
+    return PlatformFileExists(path);
+}
+
+static bool IsSeparator(const char* p)
+{
+    return !CharactersDiffer(CharacterAt(p), '\\') || !CharactersDiffer(CharacterAt(p), '/');
+}
+
+// Where the creation of a chain's prefixes starts. A network path's
+// "\\server\share" cannot be made as directories (and trying would fail on
+// the server part), and "X:" is a drive, never a folder to create: both are
+// passed over, so the first prefix made is the first folder under the root.
+static const char* FirstCutCandidate(const char* path)
+{
+    if (IsSeparator(path) && IsSeparator(path + 1)) {
+        const char* p = path + 2;
+        for (int part = 0; part < 2 && *p != '\0'; ++part) {
+            while (*p != '\0' && !IsSeparator(p))
+                p = PlatformCharNext(p);
+            if (*p != '\0')
+                p = PlatformCharNext(p);
+        }
+        return p;
+    }
+    if (path[0] != '\0' && !PlatformIsLeadByte(static_cast<uint8_t>(path[0])) && path[1] == ':')
+        return path + 2 + (path[2] != '\0' && IsSeparator(path + 2) ? 1 : 0);
+    // The first character is never a cut point: a leading backslash stays
+    // with the first folder.
+    return path[0] != '\0' ? PlatformCharNext(path) : path;
+}
+
+bool MakeDirectoryChain(const char* path)
+{
+    size_t length = strlen(path);
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy == nullptr)
+        return false;
+    memcpy(copy, path, length + 1);
+    if (length == 0) {
+        delete[] copy;
+        return true;
+    }
+    char* last = const_cast<char*>(PlatformCharPrev(copy, copy + length));
+    if (*last == '/')
+        *last = '\0';
+
+    DirectoryResult first = PlatformCreateDirectory(copy);
+    if (first != DirectoryFailed) {
+        delete[] copy;
+        return true;
+    }
+    // Build the chain from the top. The scan steps by whole characters, so
+    // a trail byte equal to a backslash does not cut a name in two.
+    bool made = true;
+    char* p = const_cast<char*>(FirstCutCandidate(copy));
+    for (;;) {
+        while (*p != '\0' && !IsSeparator(p))
+            p = const_cast<char*>(PlatformCharNext(p));
+        char separator = *p;
+        *p = '\0';
+        if (PlatformCreateDirectory(copy) == DirectoryFailed) {
+            made = false;
+            break;
+        }
+        if (separator == '\0')
+            break;
+        *p = separator;
+        p = const_cast<char*>(PlatformCharNext(p));
+    }
+    delete[] copy;
+    return made;
+}
