@@ -1,0 +1,231 @@
+// Faults caught: a comment taken as configuration when it is too short or
+// lacks the "@@"; empty fields kept instead of vanishing (which shifts every
+// later field); automatic mode switched on by "Yes" or missed inside a word;
+// the {TEMP} and {DEFAULT} markers resolved wrongly; a run step configured
+// with fewer than six fields; values written past their buffers; a command
+// line with a doubled or missing backslash; the wrong "Open File Error" text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "ui/portable/configuration.h"
+
+namespace {
+
+const char kProgramFolder[] = "C:\\Programme";
+
+struct Applied {
+    DialogSettings settings;
+    char title[kTitleSize] = {};
+};
+
+Applied Apply(const std::string& comment)
+{
+    Applied result;
+    CopyText(result.settings.destination, kProgramFolder, sizeof result.settings.destination);
+    ApplyConfiguration(result.settings, comment.c_str(), result.title);
+    return result;
+}
+
+std::string TempFolder()
+{
+    char temp[kPathSize] = {};
+    EXPECT_TRUE(PlatformGetTempPath(temp, sizeof temp));
+    return temp;
+}
+
+TEST(ConfigurationString, IsRecognisedOnlyWithTheMarkerAndMoreThanThreeCharacters)
+{
+    EXPECT_FALSE(IsConfigurationString(nullptr));
+    EXPECT_FALSE(IsConfigurationString(""));
+    EXPECT_FALSE(IsConfigurationString("@@x"));
+    EXPECT_FALSE(IsConfigurationString("@x@y"));
+    EXPECT_FALSE(IsConfigurationString(" @@yes|a|b|c"));
+    EXPECT_TRUE(IsConfigurationString("@@xy"));
+    EXPECT_TRUE(IsConfigurationString("@@yes|a|b|c"));
+}
+
+TEST(ConfigurationString, SplitsLikeTheStandardTokeniser)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"", {}},
+        {"|||", {}},
+        {"a", {"a"}},
+        {"a|b|c", {"a", "b", "c"}},
+        {"|a||b|", {"a", "b"}},
+        {"yes|C:\\x y|T i|A", {"yes", "C:\\x y", "T i", "A"}},
+    };
+    for (const Case& c : cases) {
+        char fields[kConfigurationSlots][kPathSize];
+        const int count = SplitConfigurationFields(c.text, fields, kConfigurationSlots);
+        ASSERT_EQ(count, static_cast<int>(c.fields.size())) << c.text;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(fields[i], c.fields[i]) << c.text << " field " << i;
+        }
+    }
+}
+
+TEST(ConfigurationString, CutsLongFieldsAndDropsFieldsBeyondTheSlots)
+{
+    char fields[kConfigurationSlots + 1][kPathSize];
+    memset(fields[kConfigurationSlots], 'Z', kPathSize);
+    const std::string longField(400, 'L');
+    std::string text = longField;
+    for (int i = 0; i < 15; ++i) {
+        text += "|f" + std::to_string(i);
+    }
+    EXPECT_EQ(SplitConfigurationFields(text.c_str(), fields, kConfigurationSlots), kConfigurationSlots);
+    EXPECT_EQ(std::string(fields[0]), std::string(kPathSize - 1, 'L'));
+    EXPECT_STREQ(fields[9], "f8");
+    // The slot after the last one is never touched.
+    EXPECT_EQ(fields[kConfigurationSlots][0], 'Z');
+}
+
+TEST(ApplyConfiguration, FewerThanFourFieldsChangeNothing)
+{
+    for (const char* comment : {"@@yes|D:\\Ailleurs|Titre", "@@yes||D:\\Ailleurs||Titre|"}) {
+        Applied a = Apply(comment);
+        EXPECT_EQ(a.settings.automatic, 0) << comment;
+        EXPECT_STREQ(a.settings.destination, kProgramFolder) << comment;
+        EXPECT_STREQ(a.title, "") << comment;
+        EXPECT_EQ(a.settings.runAfter, 0) << comment;
+    }
+}
+
+TEST(ApplyConfiguration, FourFieldsSetDestinationTitleAndAboutButNoRunStep)
+{
+    Applied a = Apply("@@no|D:\\Sortie|Mon titre|Fait par nous");
+    EXPECT_EQ(a.settings.automatic, 0);
+    EXPECT_STREQ(a.settings.destination, "D:\\Sortie");
+    EXPECT_STREQ(a.title, "Mon titre");
+    EXPECT_STREQ(a.settings.aboutText, "Fait par nous");
+    EXPECT_STREQ(a.settings.command, "");
+    EXPECT_STREQ(a.settings.question, "");
+    EXPECT_EQ(a.settings.runAfter, 0);
+}
+
+TEST(ApplyConfiguration, FiveFieldsKeepTheCommandButNeverRunIt)
+{
+    Applied a = Apply("@@yes|D:\\S|T|A|setup.exe");
+    EXPECT_STREQ(a.settings.command, "setup.exe");
+    EXPECT_EQ(a.settings.runAfter, 0);
+}
+
+TEST(ApplyConfiguration, SixFieldsSwitchTheRunStepOn)
+{
+    Applied a = Apply("@@yes|D:\\S|T|A|setup.exe /q|Lancer l'installation ?|ignored|ignored too");
+    EXPECT_EQ(a.settings.automatic, 1);
+    EXPECT_STREQ(a.settings.command, "setup.exe /q");
+    EXPECT_STREQ(a.settings.question, "Lancer l'installation ?");
+    EXPECT_EQ(a.settings.runAfter, 1);
+}
+
+TEST(ApplyConfiguration, AutomaticModeIsALowerCaseSubstring)
+{
+    struct Case {
+        const char* field;
+        int automatic;
+    } cases[] = {{"yes", 1}, {"eyesight", 1}, {"Yes", 0}, {"YES", 0}, {"no", 0}, {"y e s", 0}};
+    for (const Case& c : cases) {
+        Applied a = Apply(std::string("@@") + c.field + "|D:\\S|T|A");
+        EXPECT_EQ(a.settings.automatic, c.automatic) << c.field;
+    }
+}
+
+TEST(ApplyConfiguration, AnEmptyFieldVanishesAndShiftsTheRest)
+{
+    Applied a = Apply("@@no||Titre|A propos|setup.exe|Lancer ?");
+    EXPECT_STREQ(a.settings.destination, "Titre");
+    EXPECT_STREQ(a.title, "A propos");
+    EXPECT_STREQ(a.settings.aboutText, "setup.exe");
+    EXPECT_STREQ(a.settings.command, "Lancer ?");
+    EXPECT_EQ(a.settings.runAfter, 0);
+}
+
+TEST(ApplyConfiguration, DestinationMarkers)
+{
+    const std::string temp = TempFolder();
+    struct Case {
+        const char* field;
+        std::string destination;
+    } cases[] = {
+        {"{TEMP}", temp},
+        {"{TEMP}Installation", temp + "Installation"},
+        // Six characters make way for the folder wherever the marker stands.
+        {"ab{TEMP}", temp + "P}"},
+        {"{DEFAULT}", kProgramFolder},
+        {"D:\\x\\{DEFAULT}\\y", kProgramFolder},
+        // The temporary folder is put in first, then {DEFAULT} wins.
+        {"{TEMP}{DEFAULT}", kProgramFolder},
+        {"D:\\Sortie", "D:\\Sortie"},
+    };
+    for (const Case& c : cases) {
+        Applied a = Apply(std::string("@@no|") + c.field + "|T|A");
+        EXPECT_EQ(a.settings.destination, c.destination) << c.field;
+    }
+}
+
+TEST(ApplyConfiguration, LongValuesAreCutAtTheirBuffers)
+{
+    const std::string longText(300, 'x');
+    Applied a = Apply("@@no|{TEMP}" + longText + "|" + longText + "|" + longText + "|" + longText + "|" + longText);
+    // The field is cut at its slot before the marker makes way for the folder.
+    EXPECT_EQ(a.settings.destination, (TempFolder() + longText).substr(0, TempFolder().size() + kPathSize - 1 - 6));
+    EXPECT_EQ(strlen(a.title), kTitleSize - 1u);
+    EXPECT_EQ(strlen(a.settings.aboutText), kPathSize - 1u);
+    EXPECT_EQ(strlen(a.settings.command), kPathSize - 1u);
+    EXPECT_EQ(strlen(a.settings.question), kQuestionSize - 1u);
+}
+
+TEST(BuildCommandLine, JoinsDestinationAndCommandWithOneBackslash)
+{
+    struct Case {
+        const char* destination;
+        const char* command;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Sortie", "setup.exe /q", "C:\\Sortie\\setup.exe /q"},
+        {"C:\\", "setup.exe", "C:\\setup.exe"},
+        {"C:\\Mes documents", "lisez moi.exe", "C:\\Mes documents\\lisez moi.exe"},
+        {"", "setup.exe", "setup.exe"},
+    };
+    for (const Case& c : cases) {
+        char line[kPathSize];
+        BuildCommandLine(line, c.destination, c.command);
+        EXPECT_STREQ(line, c.expected) << c.destination;
+    }
+}
+
+TEST(BuildCommandLine, IsCutAtItsBuffer)
+{
+    char line[kPathSize + 8];
+    memset(line, 'Z', sizeof line);
+    const std::string destination(250, 'd');
+    BuildCommandLine(line, destination.c_str(), "programme-au-nom-long.exe");
+    EXPECT_EQ(strlen(line), kPathSize - 1u);
+    EXPECT_EQ(std::string(line).substr(0, 251), destination + "\\");
+    EXPECT_EQ(line[kPathSize], 'Z');
+}
+
+TEST(OpenFileErrorText, ChosenByTheErrorCode)
+{
+    struct Case {
+        uint32_t code;
+        const char* text;
+    } cases[] = {
+        {2, "The file does not exist."},      {5, "Access denied."},
+        {193, "The file has a bad format."},  {1006, "Invalid file."},
+        {1392, "The file is corrupt."},       {3, "Unable to create process"},
+        {0, "Unable to create process"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(OpenFileErrorText(c.code), c.text) << c.code;
+    }
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// Process-wide state of the Win32 program, one instance each, used only on
+// the GUI thread.
+#pragma once
+
+#include <windows.h>
+
+// Stored by WinMain before anything else; every string, dialog template and
+// icon comes from this module.
+extern HINSTANCE instanceHandle;
+// The main window; the main dialog posts its closing message here.
+extern HWND mainWindowHandle;
+
+enum {
+    kMainDialogTemplate = 103,
+    kReplaceDialogTemplate = 104,
+    kFolderChooserTemplate = 115,
+    kProgramIcon = 102,
+    kReplaceIcon = 106,
+};

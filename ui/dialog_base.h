@@ -1,0 +1,21 @@
+// Binds a dialog template to an object: the platform calls DialogRouterProc,
+// which hands every message to the object's HandleMessage.
+#pragma once
+
+#include <windows.h>
+
+class DialogBase {
+public:
+    // Non-zero when the message was handled; the base handles nothing.
+    virtual INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Runs the dialog modally, owned by `parent`; the value it ended with,
+    // or -1 when it could not be shown.
+    INT_PTR RunModal(int templateId, HWND parent);
+    // Creates the dialog modeless as a child of `parent`; null on failure.
+    HWND CreateModeless(int templateId, HWND parent);
+
+    HWND window = nullptr;
+};
+
+INT_PTR CALLBACK DialogRouterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

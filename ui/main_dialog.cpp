@@ -1,0 +1,167 @@
+#include "ui/main_dialog.h"
+
+#include <commctrl.h>
+#include <new>
+
+#include "archive/archive_reader.h"
+#include "platform/platform.h"
+#include "ui/app.h"
+#include "ui/file_dialog.h"
+#include "ui/portable/format_text.h"
+
+MainDialog mainDialog;
+
+namespace {
+
+enum {
+    kSourceLine = 1038,
+    kStatusLine = 1039,
+    kProgressBar = 1040,
+    kDestinationLine = 1041,
+    kChooseFolderButton = 1013,
+    kExtractButton = 1043,
+    kAboutButton = 1044,
+    kHiddenCancelButton = 3,
+    kChooseFolderTitle = 219,
+    kFormatSize = 128,
+    // A 127-character format and a 259-character argument.
+    kStatusSize = 388,
+};
+
+} // namespace
+
+INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return Initialize();
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kExtractButton:
+            Extract();
+            return 0;
+        case kChooseFolderButton:
+            ChooseFolder();
+            return 0;
+        case kAboutButton:
+            MessageBoxA(window, aboutText, "A Propos de", MB_ICONINFORMATION);
+            return 0;
+        case IDCANCEL:
+            EndDialog(window, 0);
+            return 1;
+        default:
+            return 0;
+        }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            EndDialog(window, 0);
+            return 1;
+        }
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        window = nullptr;
+        return 1;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+INT_PTR MainDialog::Initialize()
+{
+    char title[kTitleSize] = {};
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window);
+    if (reader == nullptr) {
+        return 0;
+    }
+    ShowStatus(0, 0, sourcePath);
+    if (reader->ReadComment() && IsConfigurationString(reader->commentText)) {
+        ApplyConfiguration(*this, reader->commentText, title);
+    }
+    // The comment block was handed over to us.
+    if (reader->commentText != nullptr) {
+        PlatformFreeTextBlock(reader->commentText);
+        reader->commentText = nullptr;
+    }
+    delete reader;
+
+    SetDlgItemTextA(window, kDestinationLine, destination);
+    if (title[0] != 0) {
+        SetWindowTextA(GetParent(window), title);
+    }
+    if (aboutText[0] != 0) {
+        EnableWindow(GetDlgItem(window, kAboutButton), TRUE);
+    }
+    return 1;
+}
+
+void MainDialog::Extract()
+{
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window);
+    if (reader == nullptr) {
+        return;
+    }
+    ExtractRequest request = {};
+    request.mode = 0;
+    request.callerValue = 0;
+    request.entryLimit = -1;
+    CopyText(request.namePattern, "*.*", sizeof request.namePattern);
+    request.lastValue = 0;
+    if (reader->ExtractAll(destination, request, this) == 1) {
+        // String 0 does not exist: the line is emptied.
+        ShowStatus(1, 0, "");
+        if (runAfter == 1) {
+            RunAfterExtraction(*this);
+        }
+    }
+    delete reader;
+    // One extraction attempt ends the program, whatever its outcome.
+    PostMessageA(mainWindowHandle, WM_DESTROY, 0, 0);
+}
+
+void MainDialog::ChooseFolder()
+{
+    char fileName[kPathSize];
+    char title[kFormatSize];
+    CopyText(fileName, sourcePath, sizeof fileName);
+    PlatformLoadString(kChooseFolderTitle, title, sizeof title);
+    FolderChooser chooser(window, nullptr, fileName, sizeof fileName, title);
+    chooser.record.lpstrInitialDir = destination;
+    if (chooser.Choose()) {
+        SetDlgItemTextA(window, kDestinationLine, chooser.resultFolder);
+        CopyText(destination, chooser.resultFolder, sizeof destination);
+    }
+}
+
+void MainDialog::ShowStatus(int kind, int stringId, const char* text)
+{
+    if (kind == 0) {
+        char name[kPathSize];
+        CopyText(name, FindFileNamePart(text), sizeof name);
+        SetDlgItemTextA(window, kSourceLine, name);
+    } else if (kind == 1) {
+        char format[kFormatSize];
+        char argument[kPathSize];
+        char line[kStatusSize];
+        PlatformLoadString(stringId, format, sizeof format);
+        CopyText(argument, text, sizeof argument);
+        SlashesToBackslashes(argument);
+        FormatWithText(line, sizeof line, format, argument);
+        SetDlgItemTextA(window, kStatusLine, line);
+    }
+}
+
+void MainDialog::ShowProgress(int kind, uint32_t value)
+{
+    if (kind == 0) {
+        // The bar's range is 16 bits wide.
+        SendDlgItemMessageA(window, kProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, value & 0xFFFF));
+        SendDlgItemMessageA(window, kProgressBar, PBM_SETSTEP, 1, 0);
+        SendDlgItemMessageA(window, kProgressBar, PBM_SETPOS, 0, 0);
+    } else if (kind == 1) {
+        SendDlgItemMessageA(window, kProgressBar, PBM_STEPIT, 0, 0);
+    }
+}

@@ -1,0 +1,130 @@
+// Program entry, the main window that hosts the main dialog, and the loop.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/user_interface.h"
+#include "platform/win32/instance_win32.h"
+#include "ui/app.h"
+#include "ui/main_dialog.h"
+#include "ui/win32_user_interface.h"
+
+HINSTANCE instanceHandle = nullptr;
+HWND mainWindowHandle = nullptr;
+
+namespace {
+
+const char kClassName[] = "MRVSELF";
+const char kDefaultTitle[] = "MARVOK Self-Extracting";
+
+} // namespace
+
+void CenterWindow(HWND window)
+{
+    RECT desktop;
+    RECT frame;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    int x = desktop.left + (desktop.right - width - desktop.left) / 2;
+    // A third of the free height, not the middle.
+    int y = desktop.top + (desktop.bottom - height - desktop.top) / 3;
+    if (x < 0) {
+        x = 0;
+    }
+    if (y < 0) {
+        y = 0;
+    }
+    MoveWindow(window, x, y, width, height, TRUE);
+}
+
+static void FitFrameToDialog(HWND window, HWND dialog)
+{
+    RECT dialogRect;
+    RECT frame;
+    RECT client;
+    if (GetWindowRect(dialog, &dialogRect) && GetWindowRect(window, &frame) && GetClientRect(window, &client)) {
+        const int width = (dialogRect.right - dialogRect.left) + (frame.right - frame.left) - (client.right - client.left);
+        const int height = (dialogRect.bottom - dialogRect.top) + (frame.bottom - frame.top) - (client.bottom - client.top);
+        MoveWindow(window, 0, 0, width, height, TRUE);
+    }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        char path[kPathSize] = {};
+        GetModuleFileNameA(instanceHandle, path, sizeof path);
+        CopyText(mainDialog.sourcePath, path, sizeof mainDialog.sourcePath);
+        StripLastComponent(path);
+        CopyText(mainDialog.destination, path, sizeof mainDialog.destination);
+        HWND dialog = mainDialog.CreateModeless(kMainDialogTemplate, window);
+        if (dialog != nullptr) {
+            FitFrameToDialog(window, dialog);
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        if (mainDialog.window != nullptr) {
+            MoveWindow(mainDialog.window, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+ATOM RegisterMainWindowClass(HINSTANCE instance)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = 0;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIcon));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassA(&windowClass);
+}
+
+int CreateMainWindow(HINSTANCE instance, int showCommand)
+{
+    HWND window = CreateWindowExA(0, kClassName, kDefaultTitle, WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 330, 160, nullptr, nullptr, instance, nullptr);
+    mainWindowHandle = window;
+    if (window == nullptr) {
+        return 0;
+    }
+    CenterWindow(window);
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    if (mainDialog.automatic) {
+        // The whole extraction runs inside this call and posts the end.
+        SendMessageA(mainDialog.window, WM_COMMAND, 1043, 0);
+    }
+    return 1;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+{
+    instanceHandle = instance;
+    PlatformSetInstance(instance);
+    SetUserInterface(&win32UserInterface);
+    if (RegisterMainWindowClass(instance) == 0) {
+        return 0;
+    }
+    InitCommonControls();
+    if (!CreateMainWindow(instance, showCommand)) {
+        return 0;
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,137 @@
+#include "ui/portable/configuration.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Searches by whole characters, so that the trail byte of a double-byte
+// character never starts a match.
+const char* FindText(const char* s, const char* sought)
+{
+    const size_t length = strlen(sought);
+    for (const char* p = s; *p != 0; p = PlatformCharNext(p)) {
+        if (strncmp(p, sought, length) == 0) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+void ResolveDestination(char* field, const char* programFolder)
+{
+    if (FindText(field, "{TEMP}") != nullptr) {
+        char temp[kPathSize] = {};
+        if (!PlatformGetTempPath(temp, sizeof temp)) {
+            temp[0] = 0;
+        }
+        // The marker is assumed to lead the field: whatever stands before it,
+        // the first six characters make way for the temporary folder.
+        char replaced[kPathSize];
+        CopyText(replaced, temp, sizeof replaced);
+        const size_t used = strlen(replaced);
+        CopyText(replaced + used, strlen(field) > 6 ? field + 6 : "", sizeof replaced - used);
+        CopyText(field, replaced, kPathSize);
+    }
+    if (FindText(field, "{DEFAULT}") != nullptr) {
+        CopyText(field, programFolder, kPathSize);
+    }
+}
+
+} // namespace
+
+bool IsConfigurationString(const char* comment)
+{
+    return comment != nullptr && strlen(comment) > 3 && comment[0] == '@' && comment[1] == '@';
+}
+
+int SplitConfigurationFields(const char* text, char (*fields)[kPathSize], int maxFields)
+{
+    int count = 0;
+    const char* p = text;
+    while (*p != 0 && count < maxFields) {
+        while (*p == '|') {
+            ++p;
+        }
+        if (*p == 0) {
+            break;
+        }
+        const char* start = p;
+        while (*p != 0 && *p != '|') {
+            p = PlatformCharNext(p);
+        }
+        size_t length = static_cast<size_t>(p - start);
+        if (length > kPathSize - 1) {
+            // Cut on a character boundary so no lone lead byte is left.
+            const char* end = start;
+            for (const char* q = start; q < p; q = PlatformCharNext(q)) {
+                if (PlatformCharNext(q) - start > kPathSize - 1) {
+                    break;
+                }
+                end = PlatformCharNext(q);
+            }
+            length = static_cast<size_t>(end - start);
+        }
+        memcpy(fields[count], start, length);
+        fields[count][length] = 0;
+        ++count;
+    }
+    return count;
+}
+
+void ApplyConfiguration(DialogSettings& settings, const char* comment, char* title)
+{
+    char fields[kConfigurationSlots][kPathSize];
+    const int count = SplitConfigurationFields(comment + 2, fields, kConfigurationSlots);
+    if (count < 4) {
+        return;
+    }
+    if (FindText(fields[0], "yes") != nullptr) {
+        settings.automatic = 1;
+    }
+    ResolveDestination(fields[1], settings.destination);
+    CopyText(settings.destination, fields[1], sizeof settings.destination);
+    CopyText(title, fields[2], kTitleSize);
+
+    settings.aboutText[0] = 0;
+    settings.command[0] = 0;
+    settings.question[0] = 0;
+    settings.runAfter = 0;
+    CopyText(settings.aboutText, fields[3], sizeof settings.aboutText);
+    if (count >= 5) {
+        CopyText(settings.command, fields[4], sizeof settings.command);
+    }
+    if (count >= 6) {
+        CopyText(settings.question, fields[5], sizeof settings.question);
+        settings.runAfter = 1;
+    }
+}
+
+void BuildCommandLine(char* commandLine, const char* destination, const char* command)
+{
+    CopyText(commandLine, destination, kPathSize);
+    if (commandLine[0] != 0) {
+        AppendBackslash(commandLine);
+    }
+    const size_t used = strlen(commandLine);
+    CopyText(commandLine + used, command, static_cast<uint32_t>(kPathSize - used));
+}
+
+const char* OpenFileErrorText(uint32_t errorCode)
+{
+    switch (errorCode) {
+    case 2:
+        return "The file does not exist.";
+    case 5:
+        return "Access denied.";
+    case 193:
+        return "The file has a bad format.";
+    case 1006:
+        return "Invalid file.";
+    case 1392:
+        return "The file is corrupt.";
+    default:
+        return "Unable to create process";
+    }
+}

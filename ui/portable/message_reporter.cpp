@@ -1,0 +1,55 @@
+#include "ui/portable/message_reporter.h"
+
+#include "archive/archive_reader.h"
+#include "pathutil/pathutil.h"
+#include "platform/user_interface.h"
+#include "ui/portable/message_text.h"
+
+const char* MessageTitle(int kind)
+{
+    switch (kind) {
+    case KindError:
+        return "Error";
+    case KindWarning:
+        return "Warning";
+    case KindFatalError:
+        return "Fatal Error";
+    case KindInformation:
+        return "Information";
+    default:
+        return nullptr;
+    }
+}
+
+int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text)
+{
+    if (enabled == 0)
+        return 0;
+    const char* title = MessageTitle(kind);
+    UserInterface* ui = CurrentUserInterface();
+    if (title == nullptr || ui == nullptr)
+        return 0;
+    char message[kComposedBufferSize];
+    if (stringId == kFinishedText) {
+        // Taken verbatim: a "%" in a finished text is not a conversion.
+        CopyText(message, text != nullptr ? text : "", sizeof message);
+    } else {
+        char format[kFormatBufferSize] = {};
+        PlatformLoadString(stringId, format, sizeof format);
+        FormatMessageText(message, sizeof message, format, text);
+    }
+    return ui->ShowMessage(owner, message, title, kind);
+}
+
+void ArchiveReader::ReportReaderMessage(int kind, int stringId, const char* text)
+{
+    char format[kFormatBufferSize] = {};
+    if (stringId == kFinishedText)
+        CopyText(format, "%s", sizeof format);
+    else
+        PlatformLoadString(stringId, format, sizeof format);
+    FormatMessageText(messageBuffer, sizeof messageBuffer, format, text);
+    // The composed text goes on as a finished message so that it is not
+    // formatted a second time.
+    ReportMessage(ownerWindow, messagesEnabled, kind, kFinishedText, messageBuffer);
+}

@@ -1,0 +1,20 @@
+// The one way the extraction side shows an error, warning or notice: a kind
+// picks the box's English title and icon, the text comes from the string
+// table (with one argument put in) or arrives finished.
+#pragma once
+
+#include "platform/platform.h"
+
+enum {
+    kFinishedText = -1,       // stringId meaning "the text is the whole message"
+    kFormatBufferSize = 256,  // a format from the string table, 255 characters at most
+    kComposedBufferSize = 512 // a composed message, 511 characters at most
+};
+
+// "Error", "Warning", "Fatal Error", "Information"; null for any other kind.
+const char* MessageTitle(int kind);
+
+// Shows nothing and returns 0 when `enabled` is 0, when the kind is not one of
+// the four, or when no user interface is installed. Otherwise returns the
+// box's result.
+int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text);

@@ -1,0 +1,70 @@
+#include "ui/portable/message_text.h"
+
+namespace {
+
+struct Writer {
+    char* output;
+    uint32_t size;
+    uint32_t used;
+
+    void Put(char c)
+    {
+        if (used + 1 < size)
+            output[used++] = c;
+    }
+    void PutText(const char* text)
+    {
+        for (; *text != '\0' && used + 1 < size; ++text)
+            output[used++] = *text;
+    }
+};
+
+void PutNumber(Writer& writer, int32_t number)
+{
+    char digits[12];
+    int count = 0;
+    // Unsigned so that the most negative value has a magnitude too.
+    uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        writer.Put('-');
+    while (count > 0)
+        writer.Put(digits[--count]);
+}
+
+} // namespace
+
+void FormatMessageText(char* output, uint32_t size, const char* format, const char* text,
+                       int32_t number)
+{
+    if (output == nullptr || size == 0)
+        return;
+    Writer writer = {output, size, 0};
+    if (format == nullptr)
+        format = "";
+    if (text == nullptr)
+        text = "";
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            writer.Put(*p);
+            continue;
+        }
+        char conversion = p[1];
+        if (conversion == 's') {
+            writer.PutText(text);
+            ++p;
+        } else if (conversion == 'i' || conversion == 'd') {
+            PutNumber(writer, number);
+            ++p;
+        } else if (conversion == '%') {
+            writer.Put('%');
+            ++p;
+        } else {
+            writer.Put('%');
+        }
+    }
+    output[writer.used] = '\0';
+}

@@ -1,0 +1,24 @@
+// Ids of the string table entries the extraction side shows (their texts are
+// in resources/strings.h).
+#pragma once
+
+enum StringId {
+    IdReplaceQuestion = 82,
+    IdVolumePrompt = 83,
+    IdStoredPathQuestion = 84,
+    IdExtracting = 85,
+    IdBadHeader = 204,
+    IdCannotOpen = 205,
+    IdCannotRead = 206,
+    IdCrcError = 208,
+    IdOutOfMemory = 212,
+    IdCannotCreateFile = 221,
+    IdCannotWrite = 222,
+    IdCannotCreateFolder = 223,
+    IdCannotSetAttributes = 224,
+    IdPlainText = 225,
+    IdNotAnArchive = 226,
+    IdWrongPassword = 227,
+    IdLeavesDestination = 228,
+    IdNoModel = 229,
+};

@@ -1,0 +1,73 @@
+#include "ui/replace_dialog.h"
+
+#include "platform/user_interface.h"
+#include "platform/platform.h"
+#include "ui/app.h"
+#include "ui/portable/format_text.h"
+
+namespace {
+
+enum {
+    kYesButton = 6,
+    kNoButton = 7,
+    kAllButton = 8,
+    kCancelButton = IDCANCEL,
+    kMessageText = 1002,
+    kReplaceQuestion = 82,
+    kMessageSize = 512,
+};
+
+} // namespace
+
+ReplaceDialog::ReplaceDialog(const char* existingPath)
+{
+    CopyText(fileName, existingPath, sizeof fileName);
+}
+
+INT_PTR ReplaceDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetForegroundWindow(window);
+        char format[kMessageSize];
+        char text[kMessageSize];
+        PlatformLoadString(kReplaceQuestion, format, sizeof format);
+        FormatWithText(text, sizeof text, format, fileName);
+        SetDlgItemTextA(window, kMessageText, text);
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kYesButton:
+            choice = ReplaceYes;
+            EndDialog(window, 1);
+            return 1;
+        case kAllButton:
+            choice = ReplaceAll;
+            EndDialog(window, 1);
+            return 1;
+        case kNoButton:
+            choice = ReplaceNo;
+            EndDialog(window, 1);
+            return 1;
+        case kCancelButton:
+            choice = ReplaceCancel;
+            EndDialog(window, 0);
+            return 1;
+        default:
+            return 0;
+        }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            EndDialog(window, 0);
+            return 1;
+        }
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        window = nullptr;
+        return 1;
+    default:
+        return 0;
+    }
+}

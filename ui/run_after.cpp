@@ -1,0 +1,23 @@
+#include "platform/platform.h"
+#include "ui/main_dialog.h"
+
+void RunAfterExtraction(MainDialog& dialog)
+{
+    if (dialog.automatic != 1 &&
+        MessageBoxA(dialog.window, dialog.question, "Quillmont", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+        return;
+    }
+    char commandLine[kPathSize];
+    BuildCommandLine(commandLine, dialog.destination, dialog.command);
+    StartProgram(commandLine, dialog.destination);
+}
+
+bool StartProgram(const char* commandLine, const char* workingFolder)
+{
+    uint32_t errorCode = 0;
+    if (PlatformStartProcess(commandLine, workingFolder, &errorCode)) {
+        return true;
+    }
+    MessageBoxA(GetDesktopWindow(), OpenFileErrorText(errorCode), "Open File Error", MB_OK | MB_SETFOREGROUND);
+    return false;
+}
