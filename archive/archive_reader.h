@@ -83,7 +83,7 @@ public:
     int writeFailed = 0;
 };
 
-class ArchiveReader : public ReaderDecodingLayer, public EntryDataIo {
+class ArchiveReader final : public ReaderDecodingLayer, public EntryDataIo {
 public:
     ArchiveReader(const char* archivePath, WindowHandle owner);
     ~ArchiveReader();

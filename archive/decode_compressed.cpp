@@ -1,0 +1,27 @@
+#include "archive/archive_reader.h"
+#include "archive/decoder_adapter.h"
+#include "ui/portable/string_ids.h"
+
+bool ArchiveReader::DecodeCompressed()
+{
+    int order = static_cast<int>(localHeader.codingParameters & 15) + 1;
+    uint32_t sizeMiB = ((localHeader.codingParameters >> 4) & 255) + 1;
+    // The heap outlives the entry: entries that ask for the same size go on
+    // in the one already reserved.
+    if (sizeMiB != modelSizeMiB) {
+        DecoderHeapRelease();
+        if (!DecoderHeapReserve(sizeMiB)) {
+            modelSizeMiB = 0;
+            return false;
+        }
+        modelSizeMiB = sizeMiB;
+    }
+    // Bounded by the unpacked size, so that damaged input cannot make the
+    // decoder write without end.
+    DecoderOutcome outcome = DecoderRun(ioBuffers, order, *this, localHeader.unpackedSize);
+    if (outcome == DecoderNoModel) {
+        ReportReaderMessage(KindError, IdNoModel, entryName);
+        return false;
+    }
+    return writeFailed == 0;
+}

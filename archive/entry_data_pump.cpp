@@ -1,0 +1,128 @@
+// Moving one entry's stored bytes to its output file: read in chunks of
+// 32,768 bytes (following the entry into the next volume, unscrambling on the
+// way), copy or decode, take the CRC, step the progress bar, write.
+#include <cstring>
+
+#include "archive/archive_reader.h"
+#include "archive/crc32.h"
+#include "ui/portable/message_reporter.h"
+#include "ui/portable/string_ids.h"
+
+bool ArchiveReader::PumpEntryData()
+{
+    uint32_t unpacked = localHeader.unpackedSize;
+    uint32_t steps = unpacked / kChunkSize + (unpacked % kChunkSize != 0 ? 1 : 0);
+    if (dialog != nullptr)
+        dialog->ShowProgress(0, steps);
+
+    ioBuffers.outCursor = ioBuffers.outBuffer;
+    ioBuffers.outCount = 0;
+    ioBuffers.inCursor = ioBuffers.inBuffer;
+    ioBuffers.inCount = 0;
+    remainingStored = localHeader.storedSize;
+    runningCrc = 0;
+    writeFailed = 0;
+
+    switch (localHeader.method) {
+    case kMethodStored:
+        return CopyStored();
+    case kMethodCompressed:
+        return DecodeCompressed();
+    default:
+        return SkipStoredData();
+    }
+}
+
+bool ArchiveReader::CopyStored()
+{
+    while (remainingStored > 0) {
+        FillInput(ioBuffers);
+        // The whole chunk, its first byte included; FillInput leaves the
+        // cursor at the buffer's start when it could deliver nothing (a
+        // truncated archive, a refused volume), and the copy ends there: the
+        // CRC check then reports the damage.
+        uint32_t length = static_cast<uint32_t>(ioBuffers.inCursor - ioBuffers.inBuffer) +
+                          ioBuffers.inCount;
+        ioBuffers.inCursor = ioBuffers.inBuffer;
+        ioBuffers.inCount = 0;
+        if (length == 0)
+            break;
+        memcpy(ioBuffers.outBuffer, ioBuffers.inBuffer, length);
+        ioBuffers.outCount = length;
+        bool flushed = FlushOutput(ioBuffers);
+        ioBuffers.outCount = 0;
+        // A failed write has been reported once; the rest of the entry would
+        // only fail again.
+        if (!flushed)
+            return false;
+    }
+    return true;
+}
+
+bool ArchiveReader::SkipStoredData()
+{
+    // Nothing is written: the entry's file stays empty and its CRC is 0.
+    return archiveFile->Skip(localHeader.storedSize);
+}
+
+uint8_t ArchiveReader::FillInput(IoBuffers& io)
+{
+    uint32_t n = remainingStored < uint32_t(kChunkSize) ? remainingStored : uint32_t(kChunkSize);
+    if (n == 0 || archiveFile->Read(io.inBuffer, n) != n) {
+        io.inCursor = io.inBuffer;
+        io.inCount = 0;
+        return 0;
+    }
+    io.inCount = n;
+    remainingStored -= n;
+
+    if (remainingStored == 0 && (localHeader.entryFlags & kEntryContinues) != 0) {
+        // The chunk is completed from the next volume's part of the entry;
+        // the new header's flags govern it from here on.
+        if (!SwitchVolume()) {
+            io.inCursor = io.inBuffer;
+            io.inCount = 0;
+            return 0;
+        }
+        remainingStored = localHeader.storedSize;
+        uint32_t room = kChunkSize - n;
+        uint32_t e = remainingStored < room ? remainingStored : room;
+        if (e != 0 && archiveFile->Read(io.inBuffer + n, e) != e) {
+            io.inCursor = io.inBuffer;
+            io.inCount = 0;
+            return 0;
+        }
+        io.inCount += e;
+        remainingStored -= e;
+    }
+
+    if ((localHeader.entryFlags & kEntryScrambled) != 0)
+        Unscramble(io.inBuffer, io.inCount);
+
+    io.inCursor = io.inBuffer + 1;
+    io.inCount -= 1;
+    return io.inBuffer[0];
+}
+
+bool ArchiveReader::FlushOutput(IoBuffers& io)
+{
+    if (io.outCount == 0)
+        return true;
+    uint32_t count = io.outCount;
+    io.outCursor = io.outBuffer;
+    io.outCount = 0;
+    runningCrc = Crc32Update(runningCrc, io.outBuffer, count);
+    if (skipEntry != 0)
+        return true;
+    if (dialog != nullptr)
+        dialog->ShowProgress(1, 0);
+    if (writeFailed != 0)
+        return false;
+    if (outputFile != nullptr && outputFile->Write(io.outBuffer, count) != count) {
+        // Once per entry: a full disk stays full for the blocks that follow.
+        writeFailed = 1;
+        ReportMessage(ownerWindow, 1, KindFatalError, IdCannotWrite, entryName);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+// Whether an existing file may be replaced. The question itself is the user
+// interface's replace box; here are the decisions and the flags they leave.
+#include "archive/archive_reader.h"
+#include "pathutil/pathutil.h"
+
+enum : uint32_t { kAttributeNormal = 0x80 };
+
+bool ArchiveReader::ConfirmReplace(const char* destination, const char* outputPath,
+                                   int& replaceAllFlag, int& cancelFlag)
+{
+    skipEntry = 0;
+    if (cancelFlag == 1)
+        return false;
+    bool directory = (entryAttributes & kAttributeDirectory) != 0;
+    if (!directory && FileExists(outputPath)) {
+        if (replaceAllFlag == 0) {
+            UserInterface* ui = CurrentUserInterface();
+            // Without anyone to ask, an existing file is left alone.
+            int choice = ui != nullptr ? ui->AskReplace(dialogWindow, outputPath) : ReplaceNo;
+            switch (choice) {
+            case ReplaceYes:
+                break;
+            case ReplaceAll:
+                replaceAllFlag = 1;
+                break;
+            case ReplaceNo:
+                skipEntry = 1;
+                return false;
+            case ReplaceCancel:
+                cancelFlag = 1;
+                return false;
+            default:
+                return false;
+            }
+        }
+        // Read-only, hidden and system would stop the open from truncating
+        // the file; the result does not matter, the open reports a failure.
+        PlatformSetFileAttributes(outputPath, kAttributeNormal);
+    }
+    return CreateEntryDirectories(destination, outputPath);
+}

@@ -1,0 +1,138 @@
+// Turning stored names into output paths, and opening and closing the
+// entries' output files.
+#include "archive/archive_reader.h"
+#include "pathutil/pathutil.h"
+#include "ui/portable/message_reporter.h"
+#include "ui/portable/string_ids.h"
+
+void ArchiveReader::SetExtractionTarget(const char* passwordText, const char* destination,
+                                        ProgressDisplay* display)
+{
+    dialog = display;
+    if (display != nullptr)
+        dialogWindow = display->Window();
+    CopyText(destinationFolder, destination != nullptr ? destination : "", sizeof destinationFolder);
+    if (passwordText != nullptr) {
+        CopyText(password, passwordText, sizeof password);
+        passwordGiven = 1;
+    } else {
+        passwordGiven = 0;
+    }
+}
+
+uint8_t AskUseStoredPath(WindowHandle owner, uint8_t rememberedAnswer, const char* storedName)
+{
+    if (rememberedAnswer != StoredPathNotAsked)
+        return rememberedAnswer;
+    char folder[kPathSize];
+    CopyText(folder, storedName, sizeof folder);
+    StripLastComponent(folder);
+    if (!ReduceToRoot(folder))
+        return StoredPathNotAsked;
+    char question[kFormatBufferSize] = {};
+    PlatformLoadString(IdStoredPathQuestion, question, sizeof question);
+    UserInterface* ui = CurrentUserInterface();
+    bool yes = ui != nullptr && ui->AskYesNo(owner, question, "MARVOK");
+    return yes ? StoredPathKeep : StoredPathUnderDestination;
+}
+
+// After the answer No a name keeps only what follows its root, so that it
+// lands under the destination folder: "C:\a\b" and "\a\b" both give "a\b".
+// Names without a root stay as they are.
+static const char* WithoutRoot(const char* name)
+{
+    if (name[0] != '\0' && !PlatformIsLeadByte(static_cast<unsigned char>(name[0])) &&
+        name[1] == ':')
+        name += 2;
+    while (*name == '\\')
+        ++name;
+    return name;
+}
+
+void ArchiveReader::DecideStoredPath(const char* storedName, char* displayName)
+{
+    storedPathAnswer = AskUseStoredPath(dialogWindow, storedPathAnswer, storedName);
+    const char* name = storedPathAnswer == StoredPathUnderDestination ? WithoutRoot(storedName)
+                                                                       : storedName;
+    CopyText(displayName, name, kPathSize);
+}
+
+bool ArchiveReader::OpenOutputFile(BufferedFile* file, const char* name, char* outputPath)
+{
+    if (file == nullptr)
+        return true;
+    outputPath[0] = '\0';
+    if (JoinPaths(outputPath, destinationFolder, name) == nullptr) {
+        // Too long for a path buffer: reported as a file that cannot be created.
+        outputPath[0] = '\0';
+        file->Close();
+        ReportReaderMessage(KindFatalError, IdCannotCreateFile, name);
+        return false;
+    }
+    if (!ConfirmReplace(destinationFolder, outputPath, replaceAll, cancelRequested)) {
+        file->Close();
+        return false;
+    }
+    if ((entryAttributes & kAttributeDirectory) != 0) {
+        file->Close();
+        ApplyFileAttributes(dialogWindow, outputPath, entryAttributes);
+        return true;
+    }
+    if (!file->OpenForWrite(outputPath)) {
+        file->Close();
+        ReportReaderMessage(KindFatalError, IdCannotCreateFile, name);
+        return false;
+    }
+    return true;
+}
+
+static bool EqualIgnoringAsciiCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a);
+        unsigned char y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+
+bool ArchiveReader::CreateEntryDirectories(const char* destination, const char* outputPath)
+{
+    char folder[kPathSize];
+    CopyText(folder, outputPath, sizeof folder);
+    if ((entryAttributes & kAttributeDirectory) == 0)
+        StripLastComponent(folder);
+    char* end = AppendBackslash(folder);
+    // A root exists whenever its drive does; there is nothing to create.
+    if (EqualIgnoringAsciiCase(folder, destination) || IsRootPath(folder))
+        return true;
+    // Only the separator goes: a path too long for one was left as it was.
+    if (end != nullptr && end > folder && end[-1] == '\\')
+        end[-1] = '\0';
+    if (!MakeDirectoryChain(folder)) {
+        ReportMessage(dialogWindow, 1, KindError, IdCannotCreateFolder, folder);
+        return false;
+    }
+    return true;
+}
+
+bool ArchiveReader::CloseOutputFile(BufferedFile* file, const char* outputPath, bool status)
+{
+    if (file == nullptr)
+        return status;
+    file->Close();
+    if (!status)
+        return false;
+    // Times first: a read-only file could no longer be opened to set them.
+    ApplyFileTimes(outputPath, entryTimes.hasCreationTime ? &entryTimes.creationTime : nullptr,
+                   entryTimes.hasAccessTime ? &entryTimes.accessTime : nullptr,
+                   entryTimes.hasWriteTime ? &entryTimes.writeTime : nullptr);
+    ApplyFileAttributes(dialogWindow, outputPath, entryAttributes);
+    return status;
+}

@@ -1,0 +1,347 @@
+// Faults caught: the loop going on after a CRC mismatch, a damaged header or
+// the entry limit, or changing the run's result when it should not; progress
+// ranges and steps off by one at the 32,768-byte block edge; a declined entry
+// of a solid archive passed over (its model lost) or written; unsupported
+// methods not passing over their bytes; nameless entries, truncated data,
+// failed writes and climbing names handled unsafely; compressed entries not
+// reaching the decoder, or a continuation without a model not reported.
+#include <gtest/gtest.h>
+
+#include "tests/archive/extraction_fixture.h"
+
+namespace {
+
+TEST(ExtractionLoop, StoredEntriesAndDirectoriesAreExtracted)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(DirectoryEntry("docs"));
+    writer.Add(StoredEntry("docs\\a.txt", TextBytes("alpha")));
+    writer.Add(DirectoryEntry("empty\\deeper"));
+    writer.Add(StoredEntry("b\\c\\d.bin", Pattern(70000)));
+    writer.Add(StoredEntry("zero.txt", Bytes()));
+    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_TRUE(run.ui.messages.empty());
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("docs\\a.txt", out));
+    EXPECT_EQ(out, TextBytes("alpha"));
+    ASSERT_TRUE(run.Extracted("b\\c\\d.bin", out));
+    EXPECT_EQ(out, Pattern(70000));
+    ASSERT_TRUE(run.Extracted("zero.txt", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(run.Exists("empty\\deeper"));
+    EXPECT_EQ(run.display.StatusTexts(),
+              std::vector<std::string>({"docs", "docs\\a.txt", "empty\\deeper", "b\\c\\d.bin", "zero.txt"}));
+}
+
+TEST(ExtractionLoop, ProgressRangeAndStepsPerBlock)
+{
+    struct Case {
+        size_t size;
+        std::vector<std::string> progress;
+    } cases[] = {
+        {0, {"range:0"}},
+        {1, {"range:1", "step"}},
+        {32768, {"range:1", "step"}},
+        {32769, {"range:2", "step", "step"}},
+        {3 * 32768 + 5, {"range:4", "step", "step", "step", "step"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Extraction run;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("f.bin", Pattern(c.size)));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        EXPECT_EQ(run.display.ProgressAfter("f.bin"), c.progress);
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("f.bin", out));
+        EXPECT_EQ(out, Pattern(c.size));
+        // The status line is set and the bar reset before the entry's range.
+        ASSERT_GE(run.display.events.size(), 2u);
+        EXPECT_EQ(run.display.events[0].what, 'S');
+        EXPECT_EQ(run.display.events[0].kind, 1);
+        EXPECT_EQ(run.display.events[0].stringId, 85);
+        EXPECT_EQ(run.display.events[1].what, 'P');
+        EXPECT_EQ(run.display.events[1].kind, 2);
+    }
+}
+
+TEST(ExtractionLoop, ExitsAndResults)
+{
+    auto good = [](const char* name) { return StoredEntry(name, TextBytes(name)); };
+    auto badCrc = [](const char* name) {
+        WriterEntry e = StoredEntry(name, TextBytes(name));
+        e.useCrc = true;
+        e.crc = 0x12345678;
+        return e;
+    };
+    auto method2 = [](const char* name, uint32_t crc) {
+        WriterEntry e = StoredEntry(name, TextBytes("opaque"));
+        e.method = 2;
+        e.useCrc = true;
+        e.crc = crc;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<WriterEntry> entries;
+        Bytes trailer;
+        int32_t limit;
+        int result;
+        std::vector<std::string> extracted;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"a CRC mismatch in the first of three stops the walk, result 1",
+         {badCrc("1.txt"), good("2.txt"), good("3.txt")}, {}, -1, 1, {"1.txt"},
+         {Box(2, 208, "1.txt")}},
+        {"a damaged signature after two entries: Mauvais Header, result 1",
+         {good("1.txt"), good("2.txt")}, Bytes{0x4D, 0x56, 0x09, 0x09}, -1, 1,
+         {"1.txt", "2.txt"}, {Box(1, 204, "")}},
+        {"a header cut short after one entry",
+         {good("1.txt")}, Bytes{0x4D, 0x56, 0x03, 0x04, 1, 2, 3}, -1, 1, {"1.txt"},
+         {Box(1, 206, "")}},
+        {"entry limit 2 ends after the second named entry",
+         {good("1.txt"), DirectoryEntry("d"), good("2.txt"), good("3.txt")}, {}, 2, 1,
+         {"1.txt", "d"}, {}},
+        {"method 2 leaves an empty file; its CRC is 0",
+         {method2("m.bin", 0x1111), good("after.txt")}, {}, -1, 1, {"m.bin"},
+         {Box(2, 208, "m.bin")}},
+        {"method 2 with a header CRC of 0 passes and the walk goes on",
+         {method2("m.bin", 0), good("after.txt")}, {}, -1, 1, {"m.bin", "after.txt"}, {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        for (const WriterEntry& e : c.entries)
+            writer.Add(e);
+        writer.trailer = c.trailer;
+        writer.writeEndRecord = c.trailer.empty();
+        EXPECT_EQ(run.Run(writer, c.limit), c.result);
+        EXPECT_EQ(run.Boxes(), c.boxes);
+        EXPECT_EQ(run.display.StatusTexts(), c.extracted);
+        for (const WriterEntry& e : c.entries) {
+            bool expected = false;
+            for (const std::string& name : c.extracted)
+                expected = expected || name == e.name;
+            EXPECT_EQ(run.Exists(e.name), expected) << e.name;
+        }
+        Bytes out;
+        if (run.Extracted("m.bin", out)) {
+            EXPECT_TRUE(out.empty());
+        }
+    }
+}
+
+TEST(ExtractionLoop, ModeOneExtractsNothing)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("a.txt", TextBytes("a")));
+    ASSERT_TRUE(run.Write(writer));
+    EXPECT_EQ(run.RunFile(-1, 1), 0);
+    EXPECT_FALSE(run.Exists("a.txt"));
+    EXPECT_TRUE(run.ui.messages.empty());
+}
+
+// A declined entry of a solid archive is decoded without being written, so
+// that the entries after it find the model they were compressed against.
+TEST(ExtractionLoop, DeclinedEntrySolidAndNot)
+{
+    const Bytes text1 = TextBytes(std::string(3000, 'a') + "first entry text, repeated. ");
+    const Bytes text2 = Pattern(50000, 3);
+    const Bytes text3 = TextBytes("third: continues the model of the second, and the first");
+    for (bool solid : {false, true}) {
+        SCOPED_TRACE(solid ? "solid" : "not solid");
+        Extraction run;
+        ArchiveWriter writer;
+        writer.mainHeader.archiveFlags = solid ? 0x40 : 0;
+        writer.Add(CompressedEntry("1.txt", text1, 6, 4));
+        writer.Add(CompressedEntry("2.bin", text2, 1, 4));
+        writer.Add(solid ? CompressedEntry("3.txt", text3, 1, 4) : StoredEntry("3.txt", text3));
+        ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+        ASSERT_TRUE(WriteWholeFile(run.Out("2.bin"), TextBytes("keep me")));
+        run.ui.replaceAnswers = {ReplaceNo};
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        EXPECT_EQ(run.ui.replaceQuestions, std::vector<std::string>({run.Out("2.bin")}));
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("2.bin", out));
+        EXPECT_EQ(out, TextBytes("keep me"));
+        ASSERT_TRUE(run.Extracted("1.txt", out));
+        EXPECT_EQ(out, text1);
+        ASSERT_TRUE(run.Extracted("3.txt", out));
+        EXPECT_EQ(out, text3);
+        // Solid: the declined entry shows its name again while it is decoded,
+        // and its blocks step no progress.
+        std::vector<std::string> status = {"1.txt", "2.bin", "3.txt"};
+        if (solid)
+            status = {"1.txt", "2.bin", "2.bin", "3.txt"};
+        EXPECT_EQ(run.display.StatusTexts(), status);
+        if (solid) {
+            EXPECT_EQ(run.display.ProgressAfter("2.bin"), std::vector<std::string>({"range:2"}));
+        }
+    }
+}
+
+TEST(ExtractionLoop, CompressedEntries)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    const Bytes a = TextBytes(std::string(100000, 'z') + "tail");
+    const Bytes b = Pattern(40000, 9);
+    writer.Add(CompressedEntry("a.txt", a, 8, 2));
+    writer.Add(CompressedEntry("b.bin", b, 4, 2));
+    writer.Add(CompressedEntry("c.bin", b, 1, 2));
+    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_TRUE(run.ui.messages.empty());
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("a.txt", out));
+    EXPECT_EQ(out, a);
+    ASSERT_TRUE(run.Extracted("c.bin", out));
+    EXPECT_EQ(out, b);
+    EXPECT_EQ(run.display.ProgressAfter("a.txt"),
+              std::vector<std::string>({"range:4", "step", "step", "step", "step"}));
+}
+
+TEST(ExtractionLoop, ContinuationWithoutAModelIsReported)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    WriterEntry first = CompressedEntry("first.txt", TextBytes("some text"), 1, 1);
+    // Hand-made: a continuation entry (order 1) as the first compressed entry.
+    first.useStored = true;
+    first.stored = Bytes(16, 0);
+    writer.Add(first);
+    writer.Add(StoredEntry("next.txt", TextBytes("n")));
+    EXPECT_EQ(run.Run(writer), 0);
+    EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(1, 229, "first.txt")}));
+    EXPECT_FALSE(run.Exists("next.txt"));
+}
+
+TEST(ExtractionLoop, CompressedOutputIsBoundedByTheUnpackedSize)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    WriterEntry e = CompressedEntry("big.txt", TextBytes(std::string(200000, 'q')), 4, 1);
+    e.useUnpackedSize = true;
+    e.unpackedSize = 1000;
+    writer.Add(e);
+    EXPECT_EQ(run.Run(writer), 1);
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("big.txt", out));
+    EXPECT_EQ(out.size(), 1000u);
+    EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 208, "big.txt")}));
+}
+
+// ---- hostile and damaged archives ----
+
+TEST(ExtractionLoop, NamelessEntriesArePassedOverInStep)
+{
+    for (uint16_t nameLength : {0, 260, 4000}) {
+        SCOPED_TRACE(nameLength);
+        Extraction run;
+        ArchiveWriter writer;
+        WriterEntry nameless = StoredEntry(std::string(nameLength, 'n'), Pattern(5000));
+        writer.Add(nameless);
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("after.txt", out));
+        EXPECT_EQ(out, TextBytes("after"));
+        EXPECT_EQ(run.display.StatusTexts(), std::vector<std::string>({"after.txt"}));
+    }
+}
+
+TEST(ExtractionLoop, HostileSizesEndCleanly)
+{
+    auto lyingStored = [](uint32_t storedSize) {
+        WriterEntry e = StoredEntry("t.bin", Pattern(40000));
+        e.useStoredSize = true;
+        e.storedSize = storedSize;
+        return e;
+    };
+    WriterEntry lyingExtra = StoredEntry("x.bin", Pattern(10));
+    lyingExtra.useExtraLength = true;
+    lyingExtra.extraLength = 60000;
+    WriterEntry directoryWithData = DirectoryEntry("dir");
+    directoryWithData.useStored = true;
+    directoryWithData.stored = Pattern(100);
+
+    struct Case {
+        const char* what;
+        WriterEntry entry;
+        bool truncate; // cut the archive right after the entry's data
+        int result;
+        std::vector<std::string> boxes;
+        bool nextExtracted;
+    } cases[] = {
+        {"stored size past the end of the file", lyingStored(0x7FFFFFF0u), false, 1,
+         {Box(2, 208, "t.bin")}, false},
+        {"stored size above 2 GiB", lyingStored(0xFFFFFFF0u), false, 1,
+         {Box(2, 208, "t.bin")}, false},
+        {"archive cut in the middle of the data", StoredEntry("t.bin", Pattern(70000)), true, 1,
+         {Box(2, 208, "t.bin")}, false},
+        {"extra field longer than the file", lyingExtra, false, 1, {}, false},
+        {"a directory that claims data", directoryWithData, false, 1, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        writer.Add(c.entry);
+        writer.Add(StoredEntry("next.txt", TextBytes("next")));
+        Bytes bytes;
+        ASSERT_TRUE(writer.Build(bytes));
+        if (c.truncate)
+            bytes.resize(bytes.size() / 2);
+        ASSERT_TRUE(WriteWholeFile(run.archive, bytes));
+        EXPECT_EQ(run.RunFile(), c.result);
+        EXPECT_EQ(run.Boxes(), c.boxes);
+        EXPECT_EQ(run.Exists("next.txt"), c.nextExtracted);
+    }
+}
+
+TEST(ExtractionLoop, NamesThatClimbOutOfTheDestinationAreNotExtracted)
+{
+    for (bool solid : {false, true}) {
+        SCOPED_TRACE(solid ? "solid" : "not solid");
+        Extraction run;
+        ArchiveWriter writer;
+        writer.mainHeader.archiveFlags = solid ? 0x40 : 0;
+        writer.Add(StoredEntry("..\\escaped.txt", TextBytes("outside")));
+        writer.Add(StoredEntry("a\\..\\..\\escaped2.txt", TextBytes("outside")));
+        writer.Add(StoredEntry("a/../../escaped3.txt", TextBytes("outside")));
+        writer.Add(StoredEntry("a\\..\\inside.txt", TextBytes("inside")));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_EQ(run.Boxes(), std::vector<std::string>({
+                                   Box(2, 228, "..\\escaped.txt"),
+                                   Box(2, 228, "a\\..\\..\\escaped2.txt"),
+                                   Box(2, 228, "a/../../escaped3.txt"),
+                               }));
+        for (const char* name : {"escaped.txt", "escaped2.txt", "escaped3.txt"})
+            EXPECT_FALSE(PlatformFileExists(run.folder.Path(name).c_str())) << name;
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("inside.txt", out));
+        EXPECT_EQ(out, TextBytes("inside"));
+    }
+}
+
+#ifndef _WIN32
+// /dev/full fails every write with "no space left on device".
+TEST(ExtractionLoop, FailedWriteIsReportedOnceAndEndsTheRun)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("\\dev\\full", Pattern(5 * 32768)));
+    writer.Add(StoredEntry("next.txt", TextBytes("next")));
+    run.ui.yesNoAnswer = true; // keep the stored absolute path
+    EXPECT_EQ(run.Run(writer), 0);
+    EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(3, 222, "\\dev\\full")}));
+    EXPECT_FALSE(run.Exists("next.txt"));
+}
+#endif
+
+} // namespace

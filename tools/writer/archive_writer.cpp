@@ -1,0 +1,166 @@
+#include "tools/writer/archive_writer.h"
+
+#include <cstdio>
+
+#include "archive/crc32.h"
+#include "decoder/encode_entry.h"
+#include "decoder/model.h"
+#include "decoder/model_heap.h"
+
+void PutU16(Bytes& out, uint16_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void PutU32(Bytes& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t WriterCrc32(const Bytes& data)
+{
+    return Crc32Update(0, data.empty() ? reinterpret_cast<const uint8_t*>("") : data.data(),
+                       static_cast<uint32_t>(data.size()));
+}
+
+WriterEntry DirectoryEntry(const std::string& name, uint32_t attributes)
+{
+    WriterEntry entry;
+    entry.name = name;
+    entry.attributes = attributes;
+    return entry;
+}
+
+WriterEntry StoredEntry(const std::string& name, const Bytes& data, uint32_t stamp)
+{
+    WriterEntry entry;
+    entry.name = name;
+    entry.data = data;
+    entry.stamp = stamp;
+    return entry;
+}
+
+WriterEntry CompressedEntry(const std::string& name, const Bytes& data, int order, uint32_t mib)
+{
+    WriterEntry entry;
+    entry.name = name;
+    entry.data = data;
+    entry.method = 1;
+    entry.codingParameters = static_cast<uint32_t>((order - 1) & 15) | (((mib - 1) & 255) << 4);
+    return entry;
+}
+
+void AppendSubRecord(Bytes& extra, uint16_t tag, const Bytes& data)
+{
+    PutU16(extra, tag);
+    PutU16(extra, static_cast<uint16_t>(data.size()));
+    extra.insert(extra.end(), data.begin(), data.end());
+}
+
+void AppendUtRecord(Bytes& extra, uint64_t time1, uint64_t time2, uint64_t time3)
+{
+    Bytes data;
+    for (uint64_t t : {time1, time2, time3}) {
+        PutU32(data, static_cast<uint32_t>(t >> 32));
+        PutU32(data, static_cast<uint32_t>(t));
+    }
+    AppendSubRecord(extra, 0x5455, data);
+}
+
+// The writer's own model, apart from the process-wide one the reader uses,
+// kept across entries so that an order-1 entry continues the previous one.
+struct ArchiveWriter::Encoder : ByteSink {
+    ModelHeap heap;
+    Model model{heap};
+    Bytes* target = nullptr;
+
+    bool PutBytes(const uint8_t* data, size_t count) override
+    {
+        target->insert(target->end(), data, data + count);
+        return true;
+    }
+};
+
+ArchiveWriter::ArchiveWriter() : encoder(new Encoder) {}
+ArchiveWriter::~ArchiveWriter() = default;
+
+bool ArchiveWriter::StoredForm(const WriterEntry& entry, Bytes& stored)
+{
+    if (entry.useStored) {
+        stored = entry.stored;
+        return true;
+    }
+    if (entry.method != 1) {
+        stored = entry.data;
+        return true;
+    }
+    int order = static_cast<int>(entry.codingParameters & 15) + 1;
+    uint32_t mib = ((entry.codingParameters >> 4) & 255) + 1;
+    // Same size keeps the heap's contents, as the reader's does.
+    if (order != 1 && !encoder->heap.heapReserve(mib))
+        return false;
+    stored.clear();
+    encoder->target = &stored;
+    return encodeEntry(encoder->model, entry.data.data(), entry.data.size(), order, *encoder);
+}
+
+bool ArchiveWriter::Build(Bytes& out)
+{
+    out = prefix;
+    PutU32(out, 0x0201564D);
+    PutU16(out, mainHeader.version);
+    PutU32(out, mainHeader.stampA);
+    PutU32(out, mainHeader.stampB);
+    out.push_back(0);
+    PutU16(out, mainHeader.archiveFlags);
+    PutU16(out, 0);
+    PutU16(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU16(out, static_cast<uint16_t>(mainHeader.extraBlock.size()));
+    PutU16(out, static_cast<uint16_t>(mainHeader.comment.size()));
+    out.insert(out.end(), mainHeader.extraBlock.begin(), mainHeader.extraBlock.end());
+    out.insert(out.end(), mainHeader.comment.begin(), mainHeader.comment.end());
+
+    for (const WriterEntry& entry : entries) {
+        Bytes stored;
+        if (!StoredForm(entry, stored))
+            return false;
+        PutU32(out, 0x0403564D);
+        PutU32(out, entry.codingParameters);
+        PutU32(out, entry.stamp);
+        PutU32(out, entry.useCrc ? entry.crc : WriterCrc32(entry.data));
+        PutU32(out, entry.useStoredSize ? entry.storedSize : static_cast<uint32_t>(stored.size()));
+        PutU32(out, entry.useUnpackedSize ? entry.unpackedSize
+                                          : static_cast<uint32_t>(entry.data.size()));
+        out.push_back(0);
+        out.push_back(entry.method);
+        out.push_back(0);
+        out.push_back(entry.entryFlags);
+        PutU32(out, entry.attributes);
+        PutU16(out, entry.useNameLength ? entry.nameLength : static_cast<uint16_t>(entry.name.size()));
+        PutU16(out, entry.useExtraLength ? entry.extraLength : static_cast<uint16_t>(entry.extra.size()));
+        PutU16(out, 0);
+        out.insert(out.end(), entry.name.begin(), entry.name.end());
+        out.insert(out.end(), entry.extra.begin(), entry.extra.end());
+        out.insert(out.end(), stored.begin(), stored.end());
+    }
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    if (writeEndRecord)
+        PutU32(out, 0x0605564D);
+    return true;
+}
+
+bool ArchiveWriter::WriteFile(const std::string& path)
+{
+    Bytes bytes;
+    if (!Build(bytes))
+        return false;
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool written = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
