@@ -1,55 +1,54 @@
 #include <cstring>
 
 #include "pathutil/pathutil.h"
-#include "platform/platform.h"
 
-// Copies at most `room` bytes of source after the end of destination, ending
-// on a whole character so no lead byte is left without its trail byte.
-static void AppendCut(char* destination, const char* source, size_t room)
+// Appends source when the whole stays within `limit` characters. A joined
+// path that does not fit is refused rather than cut: a cut path names some
+// other file than the one asked for.
+static bool AppendIfFits(char* destination, const char* source, size_t limit)
 {
-    char* out = destination + strlen(destination);
-    const char* p = source;
-    while (*p != '\0') {
-        const char* next = PlatformCharNext(p);
-        if (static_cast<size_t>(next - source) > room)
-            break;
-        p = next;
-    }
-    size_t length = static_cast<size_t>(p - source);
-    memcpy(out, source, length);
-    out[length] = '\0';
+    size_t used = strlen(destination);
+    size_t length = strlen(source);
+    if (used + length > limit)
+        return false;
+    memcpy(destination + used, source, length + 1);
+    return true;
 }
 
 char* JoinPaths(char* output, const char* folder, const char* name)
 {
+    const size_t longestPath = kPathSize - 1;
+    // A name under the root gets two characters less: the limit the root
+    // join has always had.
+    const size_t longestUnderRoot = kPathSize - 2;
     char joined[kPathSize];
     joined[0] = '\0';
-    // A failed join leaves the output empty: no stale path is left for a
-    // caller that goes on without looking at the result.
+    // The output stays empty on failure, so no stale path is left to use.
     output[0] = '\0';
     if (name[0] == '\0') {
-        AppendCut(joined, folder, kPathSize - 1);
+        if (!AppendIfFits(joined, folder, longestPath))
+            return nullptr;
     } else if (folder[0] == '\0') {
-        AppendCut(joined, name, kPathSize - 1);
+        if (!AppendIfFits(joined, name, longestPath))
+            return nullptr;
     } else if (IsRelativePath(name)) {
-        // A folder of 259 bytes or more leaves no room for the backslash.
-        if (strlen(folder) >= kPathSize - 1)
+        if (!AppendIfFits(joined, folder, longestPath))
             return nullptr;
-        strcpy(joined, folder);
-        char* end = AppendBackslash(joined);
-        if (end == nullptr || static_cast<size_t>(end - joined) + strlen(name) >= kPathSize)
+        if (AppendBackslash(joined) == nullptr || !AppendIfFits(joined, name, longestPath))
             return nullptr;
-        strcpy(end, name);
     } else if (name[0] == '\\' && name[1] != '\\') {
-        AppendCut(joined, folder, kPathSize - 1);
+        // Only the folder's root is kept, so a long folder is cut before it
+        // is reduced; a root that reaches the cut was itself cut, and is refused.
+        CopyText(joined, folder, kPathSize);
+        bool folderCut = strlen(folder) > longestPath;
         ReduceToRoot(joined);
-        char* end = AppendBackslash(joined);
-        if (end == nullptr)
+        if (folderCut && strlen(joined) >= longestPath)
             return nullptr;
-        size_t used = static_cast<size_t>(end - joined);
-        AppendCut(joined, name + 1, used < kPathSize - 2 ? kPathSize - 2 - used : 0);
+        if (AppendBackslash(joined) == nullptr || !AppendIfFits(joined, name + 1, longestUnderRoot))
+            return nullptr;
     } else {
-        AppendCut(joined, name, kPathSize - 1);
+        if (!AppendIfFits(joined, name, longestPath))
+            return nullptr;
     }
     NormalizePath(output, joined);
     return output;

@@ -1,6 +1,7 @@
 #include <time.h>
 
 #include "platform/common/calendar.h"
+#include "platform/common/dos_time.h"
 #include "platform/platform.h"
 
 static const uint64_t kTicksPerSecond = 10000000;
@@ -8,32 +9,24 @@ static const uint64_t kSecondsPerDay = 86400;
 
 bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime* result)
 {
+    if (!DosWordsAreValid(dosDate, dosTime))
+        return false;
     CalendarDate date;
     date.year = 1980 + (dosDate >> 9);
     date.month = (dosDate >> 5) & 0x0F;
     date.day = dosDate & 0x1F;
-    unsigned hour = dosTime >> 11;
-    unsigned minute = (dosTime >> 5) & 0x3F;
-    unsigned second = (dosTime & 0x1F) * 2;
-    if (date.month < 1 || date.month > 12 || date.day < 1 ||
-        date.day > DaysInMonth(date.year, date.month) || hour > 23 || minute > 59 || second > 59)
-        return false;
     uint64_t seconds = static_cast<uint64_t>(DaysSince1601(date)) * kSecondsPerDay +
-                       hour * 3600 + minute * 60 + second;
+                       (dosTime >> 11) * 3600u + ((dosTime >> 5) & 0x3F) * 60u + (dosTime & 0x1F) * 2u;
     *result = seconds * kTicksPerSecond;
     return true;
 }
 
 bool PlatformFileTimeToDosDateTime(FileTime time, uint16_t* dosDate, uint16_t* dosTime)
 {
-    // Checked before the calendar sees the day count, so huge times cannot overflow it.
-    static const CalendarDate firstDayAfterRange = {2108, 1, 1};
-    if (time / kTicksPerSecond >= static_cast<uint64_t>(DaysSince1601(firstDayAfterRange)) * kSecondsPerDay)
+    if (time < kFirstDosFileTime || time >= kEndOfDosFileTimes)
         return false;
     uint64_t seconds = time / kTicksPerSecond;
     CalendarDate date = DateFromDaysSince1601(static_cast<int64_t>(seconds / kSecondsPerDay));
-    if (date.year < 1980 || date.year > 2107)
-        return false;
     unsigned secondOfDay = static_cast<unsigned>(seconds % kSecondsPerDay);
     unsigned hour = secondOfDay / 3600;
     unsigned minute = secondOfDay / 60 % 60;

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/common/dos_time.h"
 #include "platform/platform.h"
 
 static FILETIME ToFiletime(FileTime time)
@@ -17,6 +18,8 @@ static FileTime FromFiletime(const FILETIME& time)
 
 bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime* result)
 {
+    if (!DosWordsAreValid(dosDate, dosTime))
+        return false;
     FILETIME converted;
     if (!DosDateTimeToFileTime(dosDate, dosTime, &converted))
         return false;
@@ -26,6 +29,8 @@ bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime*
 
 bool PlatformFileTimeToDosDateTime(FileTime time, uint16_t* dosDate, uint16_t* dosTime)
 {
+    if (time < kFirstDosFileTime || time >= kEndOfDosFileTimes)
+        return false;
     FILETIME source = ToFiletime(time);
     WORD date = 0;
     WORD clock = 0;

@@ -1,0 +1,20 @@
+#include "tests/pathutil/code_page.h"
+
+#include "platform/posix/codepage_posix.h"
+
+void SingleByteCodePage::SetUp()
+{
+    PosixUseSingleByteCodePage();
+}
+
+void DoubleByteCodePage::SetUp()
+{
+    PosixUseSingleByteCodePage();
+    PosixAddLeadByteRange(0x81, 0x9F);
+    PosixAddLeadByteRange(0xE0, 0xFC);
+}
+
+void DoubleByteCodePage::TearDown()
+{
+    PosixUseSingleByteCodePage();
+}
