@@ -1,0 +1,183 @@
+// Faults caught: the stored-path question asked for relative names, asked
+// more than once, or its answer not applied to later entries; the drive
+// prefix cut from names that have none; climbing and drive-relative names let
+// out of the destination; replace answers mapped to the wrong flags; a
+// directory confirmed; a read-only file not replaceable; missing directories
+// not created, or a failure to create one not reported.
+#include <gtest/gtest.h>
+
+#include "output/destination_guard.h"
+#include "tests/archive/extraction_fixture.h"
+#include "tests/output/file_facts.h"
+
+namespace {
+
+std::string WithoutRoot(std::string name)
+{
+    if (name.size() >= 2 && name[1] == ':')
+        name.erase(0, 2);
+    while (!name.empty() && name[0] == '\\')
+        name.erase(0, 1);
+    return name;
+}
+
+TEST(LeavesDestination, RelativeNamesStayInsideDrivesAndRootsAreLeftToTheQuestion)
+{
+    struct Case {
+        const char* name;
+        bool leaves;
+    } cases[] = {
+        {"a.txt", false},
+        {"a\\b\\c.txt", false},
+        {"a\\..\\b.txt", false},
+        {"a\\b\\..\\..\\c.txt", false},
+        {".\\a.txt", false},
+        {"..", true},
+        {"..\\a.txt", true},
+        {"a\\..\\..\\b.txt", true},
+        {"a/../../b.txt", true},
+        {"a\\.. \\..\\b.txt", true},
+        {"a\\...\\..\\..\\b.txt", true},
+        {"..a\\b..\\c", false},
+        {"C:a.txt", true},
+        {"C:..\\a.txt", true},
+        {"C:/a.txt", true},
+        {"C:\\a\\..\\..\\b.txt", false},
+        {"\\a\\b.txt", false},
+        {"\\\\server\\share\\a.txt", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeavesDestination(c.name), c.leaves) << c.name;
+}
+
+TEST(StoredPathQuestion, AskedOnceForRootedNamesAndItsAnswerHolds)
+{
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "Yes" : "No");
+        Extraction run;
+        run.ui.yesNoAnswer = keep;
+        const std::string absolute1 = run.folder.Path("abs\\a.txt");
+        const std::string absolute2 = run.folder.Path("abs\\deep\\b.txt");
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("rel.txt", TextBytes("r1")));
+        writer.Add(StoredEntry("sub\\rel2.txt", TextBytes("r2")));
+        writer.Add(StoredEntry(absolute1, TextBytes("a1")));
+        writer.Add(StoredEntry(absolute2, TextBytes("a2")));
+        writer.Add(StoredEntry("rel3.txt", TextBytes("r3")));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        ASSERT_EQ(run.ui.questions.size(), 1u);
+        EXPECT_EQ(run.ui.questions[0], "MARVOK|" + MessageText(84, ""));
+        EXPECT_EQ(run.ui.questionOwners[0], run.display.window);
+
+        Bytes out;
+        for (const char* name : {"rel.txt", "sub\\rel2.txt", "rel3.txt"})
+            EXPECT_TRUE(run.Exists(name)) << name;
+        std::string where1 = keep ? absolute1 : run.Out(WithoutRoot(absolute1));
+        std::string where2 = keep ? absolute2 : run.Out(WithoutRoot(absolute2));
+        ASSERT_TRUE(ReadWholeFile(where1, out));
+        EXPECT_EQ(out, TextBytes("a1"));
+        ASSERT_TRUE(ReadWholeFile(where2, out));
+        EXPECT_EQ(out, TextBytes("a2"));
+        EXPECT_EQ(PlatformFileExists(run.Out(WithoutRoot(absolute1)).c_str()), !keep);
+        EXPECT_EQ(PlatformFileExists(absolute1.c_str()), keep);
+    }
+}
+
+TEST(StoredPathQuestion, NeverAskedForRelativeNames)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("a\\b\\c.txt", TextBytes("c")));
+    writer.Add(StoredEntry("d.txt", TextBytes("d")));
+    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_TRUE(run.ui.questions.empty());
+    EXPECT_TRUE(run.Exists("a\\b\\c.txt"));
+}
+
+TEST(ConfirmReplace, AnswersAndTheirFlags)
+{
+    struct Case {
+        const char* what;
+        std::deque<int> answers;
+        int result;
+        size_t questions;
+        std::vector<bool> replaced; // per existing file 1..3
+        bool fourthExtracted;       // a new file after them
+    } cases[] = {
+        {"Yes each time", {ReplaceYes, ReplaceYes, ReplaceYes}, 1, 3, {true, true, true}, true},
+        {"All at the first", {ReplaceAll}, 1, 1, {true, true, true}, true},
+        {"No, then Yes", {ReplaceNo, ReplaceYes, ReplaceYes}, 1, 3, {false, true, true}, true},
+        {"Yes, then Cancel", {ReplaceYes, ReplaceCancel}, 0, 2, {true, false, false}, false},
+        {"a box that could not be shown", {-1}, 0, 1, {false, false, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+        ArchiveWriter writer;
+        for (int i = 1; i <= 3; ++i) {
+            std::string name = std::to_string(i) + ".txt";
+            ASSERT_TRUE(WriteWholeFile(run.Out(name), TextBytes("old")));
+            writer.Add(StoredEntry(name, TextBytes("new")));
+        }
+        writer.Add(StoredEntry("4.txt", TextBytes("new")));
+        run.ui.replaceAnswers = c.answers;
+        EXPECT_EQ(run.Run(writer), c.result);
+        EXPECT_TRUE(run.ui.messages.empty());
+        ASSERT_EQ(run.ui.replaceQuestions.size(), c.questions);
+        EXPECT_EQ(run.ui.replaceQuestions[0], run.Out("1.txt"));
+        EXPECT_EQ(run.ui.replaceOwners[0], run.display.window);
+        for (int i = 1; i <= 3; ++i) {
+            Bytes out;
+            ASSERT_TRUE(run.Extracted(std::to_string(i) + ".txt", out));
+            EXPECT_EQ(out, TextBytes(c.replaced[i - 1] ? "new" : "old")) << i;
+        }
+        EXPECT_EQ(run.Exists("4.txt"), c.fourthExtracted);
+    }
+}
+
+TEST(ConfirmReplace, ReadOnlyFileIsReplacedAndDirectoriesAreNeverConfirmed)
+{
+    Extraction run;
+    ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+    ASSERT_NE(PlatformCreateDirectory(run.Out("dir").c_str()), DirectoryFailed);
+    ASSERT_TRUE(WriteWholeFile(run.Out("ro.txt"), TextBytes("old")));
+    ASSERT_TRUE(MakeReadOnly(run.Out("ro.txt")));
+    ArchiveWriter writer;
+    writer.Add(DirectoryEntry("dir"));
+    writer.Add(StoredEntry("ro.txt", TextBytes("new")));
+    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_TRUE(run.ui.messages.empty());
+    EXPECT_EQ(run.ui.replaceQuestions, std::vector<std::string>({run.Out("ro.txt")}));
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("ro.txt", out));
+    EXPECT_EQ(out, TextBytes("new"));
+    EXPECT_EQ(FileAttributes(run.Out("ro.txt")) & 0x01, 0u);
+}
+
+TEST(OutputFiles, FailuresToCreateAreReportedAndEndTheRun)
+{
+    // A file where a directory must go blocks both the directory and the file.
+    Extraction run;
+    ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+    ASSERT_TRUE(WriteWholeFile(run.Out("blocker"), TextBytes("x")));
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("blocker\\inner\\f.txt", TextBytes("f")));
+    writer.Add(StoredEntry("next.txt", TextBytes("n")));
+    EXPECT_EQ(run.Run(writer), 0);
+    ASSERT_EQ(run.ui.messages.size(), 1u);
+    EXPECT_EQ(run.ui.messages[0].kind, 1);
+    EXPECT_EQ(run.ui.messages[0].text.rfind(MessageText(223, ""), 0), 0u) << run.ui.messages[0].text;
+    EXPECT_FALSE(run.Exists("next.txt"));
+
+    Extraction tooLong;
+    std::string longName = std::string(120, 'd') + "\\" + std::string(130, 'f');
+    ArchiveWriter writer2;
+    writer2.Add(StoredEntry(longName, TextBytes("f")));
+    EXPECT_EQ(tooLong.Run(writer2), 0);
+    EXPECT_EQ(tooLong.Boxes(), std::vector<std::string>({Box(3, 221, longName)}));
+}
+
+} // namespace
