@@ -14,10 +14,12 @@ static bool IsSeparator(const char* p)
     return !CharactersDiffer(CharacterAt(p), '\\') || !CharactersDiffer(CharacterAt(p), '/');
 }
 
-// Where the creation of a chain's prefixes starts. A network path's
-// "\\server\share" cannot be made as directories (and trying would fail on
-// the server part), and "X:" is a drive, never a folder to create: both are
-// passed over, so the first prefix made is the first folder under the root.
+// Where the creation of a chain's prefixes starts. The first character is
+// never a cut point, so a leading backslash stays with the first folder. A
+// network path's "\\server\share" cannot be made as directories: the
+// system refuses "\\" and "\\server" outright (error 3, not "already
+// exists"), which would fail every chain on a share, so the first prefix
+// made there is the first folder inside the share.
 static const char* FirstCutCandidate(const char* path)
 {
     if (IsSeparator(path) && IsSeparator(path + 1)) {
@@ -30,10 +32,6 @@ static const char* FirstCutCandidate(const char* path)
         }
         return p;
     }
-    if (path[0] != '\0' && !PlatformIsLeadByte(static_cast<uint8_t>(path[0])) && path[1] == ':')
-        return path + 2 + (path[2] != '\0' && IsSeparator(path + 2) ? 1 : 0);
-    // The first character is never a cut point: a leading backslash stays
-    // with the first folder.
     return path[0] != '\0' ? PlatformCharNext(path) : path;
 }
 
