@@ -42,8 +42,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
     //   m           the model: currentContext is the context being coded,
     //               hitState the state just decoded (0 after an escape)
     //   remaining   bytes the entry may still produce
-    //   unmasked    the states of a context not excluded by the escapes so
-    //               far, in list order
+    //   symbolMask  per symbol, maskStamp when an escape already excluded it
     RangeDecoder rc;
     rc.start(io, owner);
     if (!m.startModel(order)) {
@@ -51,7 +50,6 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         return DecodeNoModel;
     }
     uint64_t remaining = outputLimit;
-    StateRecord* unmasked[256];
 
     auto endDamaged = [&](DecodeResult why) {
         m.dropModel();
@@ -115,30 +113,29 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             if (d - 1 > 254) return endDamaged(DecodeCorrupt);
             uint32_t scale;
             EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
-            StateRecord* s = m.listOf(ctx);
-            StateRecord* const end = s + n;
+            StateRecord* const list = m.listOf(ctx);
+            StateRecord* const end = list + n;
             const uint8_t stamp = m.maskStamp;
+            const uint8_t* const mask = m.symbolMask;
+            // Branch-free sums over the states not masked: whether a state is
+            // masked is close to random, and a hit walks the list once more.
             uint32_t hi = 0;
-            uint32_t found = 0;
-            for (; found != d && s != end; ++s) {
-                if (m.symbolMask[s->symbol] != stamp) {
-                    unmasked[found++] = s;
-                    hi += s->freq;
-                }
-            }
-            if (found != d) return endDamaged(DecodeCorrupt);
+            for (const StateRecord* s = list; s != end; ++s) hi += s->freq & (0u - uint32_t(mask[s->symbol] != stamp));
             scale += hi;
             uint32_t count;
             if (!rc.countFor(scale, count)) return endDamaged(DecodeCorrupt);
             if (count < hi) {
-                StateRecord** pick = unmasked;
-                uint32_t sum = (*pick)->freq;
-                while (sum <= count) sum += (*++pick)->freq;
-                rc.consume(sum - (*pick)->freq, sum);
-                m.maskedHit(e, ctx, *pick);
+                StateRecord* s = list;
+                uint32_t sum = 0;
+                for (;; ++s) {
+                    sum += s->freq & (0u - uint32_t(mask[s->symbol] != stamp));
+                    if (sum > count) break;
+                }
+                rc.consume(sum - s->freq, sum);
+                m.maskedHit(e, ctx, s);
             } else {
                 rc.consume(hi, scale);
-                m.maskedEscape(e, scale, unmasked, d, n);
+                m.maskedEscape(e, scale, ctx);
             }
         }
 

@@ -30,9 +30,6 @@ bool EntryEncoder::finish() {
 }
 
 bool EntryEncoder::encodeSymbol(uint8_t symbol) {
-    // The unmasked states of the context being coded after an escape.
-    StateRecord* unmasked[256];
-
     ContextRecord* ctx = m.contextAt(m.currentContext);
     if (ctx->stateCount() == 1) {
         uint16_t* prob = m.binaryProb(ctx);
@@ -84,28 +81,24 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
         StateRecord* s = m.listOf(ctx);
         StateRecord* const end = s + n;
         const uint8_t stamp = m.maskStamp;
+        const uint8_t* const mask = m.symbolMask;
         uint32_t hi = 0;
-        uint32_t found = 0;
         StateRecord* target = nullptr;
         uint32_t targetLow = 0;
-        for (; found != d && s != end; ++s) {
-            if (m.symbolMask[s->symbol] != stamp) {
-                if (s->symbol == symbol) {
-                    target = s;
-                    targetLow = hi;
-                }
-                unmasked[found++] = s;
-                hi += s->freq;
+        for (; s != end; ++s) {
+            if (s->symbol == symbol && mask[symbol] != stamp) {
+                target = s;
+                targetLow = hi;
             }
+            hi += s->freq & (0u - uint32_t(mask[s->symbol] != stamp));
         }
-        if (found != d) return false;
         scale += hi;
         if (target != nullptr) {
             rc.encode(targetLow, targetLow + target->freq, scale);
             m.maskedHit(e, ctx, target);
         } else {
             rc.encode(hi, scale, scale);
-            m.maskedEscape(e, scale, unmasked, d, n);
+            m.maskedEscape(e, scale, ctx);
         }
     }
 
@@ -123,8 +116,6 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
 }
 
 bool EntryEncoder::encodeEnd() {
-    StateRecord* unmasked[256];
-
     ContextRecord* ctx = m.contextAt(m.currentContext);
     if (ctx->stateCount() == 1) {
         uint16_t* prob = m.binaryProb(ctx);
@@ -155,21 +146,13 @@ bool EntryEncoder::encodeEnd() {
         if (d - 1 > 254) return false;
         uint32_t scale;
         EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
-        StateRecord* s = m.listOf(ctx);
-        StateRecord* const end = s + n;
+        const StateRecord* s = m.listOf(ctx);
         const uint8_t stamp = m.maskStamp;
         uint32_t hi = 0;
-        uint32_t found = 0;
-        for (; found != d && s != end; ++s) {
-            if (m.symbolMask[s->symbol] != stamp) {
-                unmasked[found++] = s;
-                hi += s->freq;
-            }
-        }
-        if (found != d) return false;
+        for (uint32_t i = 0; i < n; ++i) hi += s[i].freq & (0u - uint32_t(m.symbolMask[s[i].symbol] != stamp));
         scale += hi;
         rc.encode(hi, scale, scale);
-        m.maskedEscape(e, scale, unmasked, d, n);
+        m.maskedEscape(e, scale, ctx);
     }
 }
 

@@ -195,9 +195,11 @@ public:
         ++maskStamp;
         runScore = runScoreReset;
     }
-    void maskedEscape(EscapeEstimator* e, uint32_t scale, StateRecord* const* unmaskedStates, uint32_t unmasked,
-                      uint32_t n) {
-        for (uint32_t i = 0; i < unmasked; ++i) symbolMask[unmaskedStates[i]->symbol] = maskStamp;
+    // The symbols not masked before get the stamp; the others have it.
+    void maskedEscape(EscapeEstimator* e, uint32_t scale, const ContextRecord* ctx) {
+        uint32_t n = ctx->stateCount();
+        const StateRecord* s = listOf(ctx);
+        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = maskStamp;
         e->sum = uint16_t(e->sum + scale);
         maskedCount = n;
     }
