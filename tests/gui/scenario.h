@@ -1,0 +1,92 @@
+// One GUI scenario: a fresh work folder holding the self-extractor made for
+// it, the started program, and the checks made on what it shows and does.
+// Every check prints its outcome; a scenario passes when none failed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "tests/gui/win_probe.h"
+#include "tools/writer/archive_writer.h"
+
+// Control ids of the program's dialogs.
+enum {
+    kSourceLine = 1038,
+    kStatusLine = 1039,
+    kProgressBar = 1040,
+    kDestinationLine = 1041,
+    kFolderButton = 1013,
+    kExtractButton = 1043,
+    kAboutButton = 1044,
+    kHiddenCancelButton = 3,
+    kReplaceText = 1002,
+    kReplaceIcon = 1003,
+    kReplaceYes = 6,
+    kReplaceNo = 7,
+    kReplaceAll = 8,
+    kMessageBoxText = 0xFFFF,
+};
+
+extern const char kReplaceTitle[];
+extern const char kMainTitle[];
+
+class Scenario {
+public:
+    Scenario(const std::string& name, const std::string& stubPath, const std::string& markerPath);
+    ~Scenario();
+
+    // ---- checks ----
+    bool Check(bool ok, const std::string& what);
+    bool CheckText(const std::string& actual, const std::string& expected, const std::string& what);
+    bool CheckNumber(long long actual, long long expected, const std::string& what);
+
+    // ---- fixtures ----
+    std::string Path(const std::string& relative) const { return folder + "\\" + relative; }
+    bool WriteFile(const std::string& path, const std::string& content);
+    bool ReadFile(const std::string& path, std::string& content);
+    bool Exists(const std::string& path);
+    // The stub with `writer`'s archive appended, as setup.exe in the folder.
+    bool MakeSelfExtractor(ArchiveWriter& writer);
+    // The stub followed by `tail` copies of `fill` and no archive.
+    bool MakeBareStub(size_t tail, char fill);
+    std::string MarkerBytes();
+
+    // ---- the program ----
+    bool Launch();
+    // Waits for the main window and its dialog; false (and a failed check)
+    // when they do not come.
+    bool WaitForMain();
+    HWND WaitForBox(const char* title, DWORD timeoutMs = 10000);
+    // Presses a button of a box or dialog and waits until it has closed.
+    bool Answer(HWND box, int buttonId, const std::string& what);
+    // Checks that the program ends with exit code 0.
+    bool ExpectExit();
+    // Checks that no box with this title (any box: null) shows up until the
+    // program ends, and that it ends with 0.
+    bool ExpectEndWithoutBox(const char* title);
+
+    std::string name;
+    std::string folder;
+    std::string stubPath;
+    std::string markerPath;
+    StartedProgram program;
+    HWND mainWindow = nullptr;
+    HWND mainDialog = nullptr;
+    int failures = 0;
+};
+
+typedef void (*ScenarioFunction)(Scenario& s);
+
+struct ScenarioEntry {
+    const char* name;
+    ScenarioFunction run;
+};
+
+// The tables of the scenario files.
+extern const ScenarioEntry mainScenarios[];
+extern const ScenarioEntry replaceScenarios[];
+extern const ScenarioEntry configurationScenarios[];
+extern const ScenarioEntry chooserScenarios[];
+
+Bytes TextBytes(const std::string& text);

@@ -1,0 +1,124 @@
+// The replace dialog. Faults caught: a caption, text or button that differs
+// from the program's own; buttons out of their left-to-right order; the
+// message not showing the full path in quotes; an answer that acts as
+// another one ("&Non" replacing, "&Tous" asking again, "&Annuler" going
+// on); the close box not leaving the default answer; a cancelled run that
+// still starts the configured program.
+#include "tests/gui/scenario.h"
+
+namespace {
+
+const char kNewContent[] = "nouveau";
+const char kOldContent[] = "ancien";
+
+bool PrepareExisting(Scenario& s, const char* comment)
+{
+    ArchiveWriter writer;
+    writer.mainHeader.comment = comment;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        s.WriteFile(s.Path(name), kOldContent);
+        writer.Add(StoredEntry(name, TextBytes(kNewContent)));
+    }
+    return s.MakeSelfExtractor(writer) && s.Launch() && s.WaitForMain();
+}
+
+std::string Content(Scenario& s, const char* name)
+{
+    std::string content;
+    s.ReadFile(s.Path(name), content);
+    return content;
+}
+
+int ButtonLeft(HWND dialog, int id)
+{
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return r.left;
+}
+
+void CheckReplaceDialog(Scenario& s, HWND dialog, const char* name)
+{
+    s.CheckText(ItemText(dialog, kReplaceText),
+                "Ce dossier contient d\351j\340 un fichier appel\351 '" + s.Path(name) + "'", "replace text");
+    s.CheckText(ItemText(dialog, kReplaceYes), "&Oui", "yes button");
+    s.CheckText(ItemText(dialog, kReplaceAll), "&Tous", "all button");
+    s.CheckText(ItemText(dialog, kReplaceNo), "&Non", "no button");
+    s.CheckText(ItemText(dialog, IDCANCEL), "&Annuler", "cancel button");
+    s.Check(ButtonLeft(dialog, kReplaceYes) < ButtonLeft(dialog, kReplaceAll) &&
+                ButtonLeft(dialog, kReplaceAll) < ButtonLeft(dialog, kReplaceNo) &&
+                ButtonLeft(dialog, kReplaceNo) < ButtonLeft(dialog, IDCANCEL),
+            "buttons read Oui, Tous, Non, Annuler from left to right");
+    HWND icon = GetDlgItem(dialog, kReplaceIcon);
+    s.Check(icon != nullptr && (GetWindowLongA(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                SendWithTimeout(icon, STM_GETICON, 0, 0) != 0,
+            "icon shown");
+}
+
+// "&Oui" replaces, "&Non" skips, the close box leaves the answer at "&Oui".
+void ReplaceYesNoClose(Scenario& s)
+{
+    if (!PrepareExisting(s, "")) {
+        return;
+    }
+    ClickItem(s.mainDialog, kExtractButton);
+    HWND dialog = s.WaitForBox(kReplaceTitle);
+    if (dialog == nullptr) {
+        return;
+    }
+    CheckReplaceDialog(s, dialog, "a.txt");
+    s.Answer(dialog, kReplaceYes, "a.txt: \"&Oui\"");
+    dialog = s.WaitForBox(kReplaceTitle);
+    if (dialog == nullptr) {
+        return;
+    }
+    s.CheckText(ItemText(dialog, kReplaceText),
+                "Ce dossier contient d\351j\340 un fichier appel\351 '" + s.Path("b.txt") + "'", "asked again for b.txt");
+    s.Answer(dialog, kReplaceNo, "b.txt: \"&Non\"");
+    dialog = s.WaitForBox(kReplaceTitle);
+    if (dialog == nullptr) {
+        return;
+    }
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    s.Check(WaitForWindowGone(dialog, 10000), "c.txt: closed from the title bar");
+    s.ExpectExit();
+    s.CheckText(Content(s, "a.txt"), kNewContent, "a.txt after \"&Oui\"");
+    s.CheckText(Content(s, "b.txt"), kOldContent, "b.txt after \"&Non\"");
+    s.CheckText(Content(s, "c.txt"), kNewContent, "c.txt after the close box");
+}
+
+void ReplaceAll(Scenario& s)
+{
+    if (!PrepareExisting(s, "")) {
+        return;
+    }
+    ClickItem(s.mainDialog, kExtractButton);
+    s.Answer(s.WaitForBox(kReplaceTitle), kReplaceAll, "a.txt: \"&Tous\"");
+    s.ExpectEndWithoutBox(nullptr);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        s.CheckText(Content(s, name), kNewContent, std::string(name) + " after \"&Tous\"");
+    }
+}
+
+void ReplaceCancel(Scenario& s)
+{
+    // The run step is configured: a cancelled run must not reach it.
+    if (!PrepareExisting(s, "@@no|{DEFAULT}|Titre|A propos|marker.exe|Lancer ?")) {
+        return;
+    }
+    ClickItem(s.mainDialog, kExtractButton);
+    s.Answer(s.WaitForBox(kReplaceTitle), IDCANCEL, "a.txt: \"&Annuler\"");
+    // Neither another replace question nor the run step's question.
+    s.ExpectEndWithoutBox(nullptr);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        s.CheckText(Content(s, name), kOldContent, std::string(name) + " after \"&Annuler\"");
+    }
+}
+
+} // namespace
+
+const ScenarioEntry replaceScenarios[] = {
+    {"replace_yes_no_close", ReplaceYesNoClose},
+    {"replace_all", ReplaceAll},
+    {"replace_cancel", ReplaceCancel},
+    {nullptr, nullptr},
+};
