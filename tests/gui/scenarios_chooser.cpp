@@ -3,6 +3,7 @@
 // follow the displayed folder; a result taken from the file name instead of
 // the displayed folder; a cancel that changes the destination.
 #include <windows.h>
+#include <commctrl.h>
 #include <dlgs.h>
 
 #include "tests/gui/scenario.h"
@@ -30,13 +31,19 @@ void CheckChooserLook(Scenario& s, HWND chooser, HWND panel)
     const struct {
         int id;
         const char* what;
-    } hidden[] = {{edt1, "file-name box"},   {cmb13, "file-name list"}, {chx1, "read-only box"},
-                  {stc2, "file-type label"}, {cmb1, "file-type list"},  {stc3, "file-name label"}};
+    } hidden[] = {{chx1, "read-only box"}, {stc2, "file-type label"}, {cmb1, "file-type list"},
+                  {stc3, "file-name label"}};
     for (const auto& control : hidden) {
         HWND item = GetDlgItem(chooser, control.id);
-        // Some versions of the dialog have no edt1 or no cmb13 at all.
-        s.Check(item == nullptr || !IsWindowVisible(item), std::string(control.what) + " hidden");
+        s.Check(item != nullptr && !IsWindowVisible(item), std::string(control.what) + " hidden");
     }
+    // The file name is edt1 or the edit of cmb13, depending on the dialog's
+    // version; whichever exists must be hidden.
+    HWND edit = GetDlgItem(chooser, edt1);
+    HWND combo = GetDlgItem(chooser, cmb13);
+    s.Check((edit != nullptr || combo != nullptr) && (edit == nullptr || !IsWindowVisible(edit)) &&
+                (combo == nullptr || !IsWindowVisible(combo)),
+            "file-name box hidden");
     BOOL labelFound = FALSE;
     for (HWND child = GetWindow(panel, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         labelFound |= WindowText(child) == "Chemin :" && IsWindowVisible(child);
@@ -56,6 +63,42 @@ void SetFileName(HWND chooser, const std::string& text)
     }
 }
 
+// The list view's messages take pointers into the program's own memory, so
+// the item record and text live there for the exchange.
+bool SelectListItem(HANDLE process, HWND list, const char* name)
+{
+    struct Exchange {
+        LVITEMA item;
+        char text[MAX_PATH];
+    };
+    Exchange* remote = static_cast<Exchange*>(
+        VirtualAllocEx(process, nullptr, sizeof(Exchange), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        return false;
+    }
+    bool found = false;
+    const LRESULT count = SendWithTimeout(list, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && !found; ++i) {
+        Exchange local = {};
+        local.item.mask = LVIF_TEXT;
+        local.item.iItem = static_cast<int>(i);
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = MAX_PATH;
+        WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
+        SendWithTimeout(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&remote->item));
+        ReadProcessMemory(process, remote, &local, sizeof local, nullptr);
+        if (lstrcmpiA(local.text, name) == 0) {
+            local.item.mask = LVIF_STATE;
+            local.item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            local.item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
+            found = SendWithTimeout(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&remote->item)) != 0;
+        }
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return found;
+}
+
 void NavigateAndConfirm(Scenario& s)
 {
     const std::string target = s.Path("cible");
@@ -73,17 +116,18 @@ void NavigateAndConfirm(Scenario& s)
     CheckChooserLook(s, chooser, panel);
     s.Check(WaitForItemText(panel, kPathLine, s.folder, 5000), "path line shows the opening folder");
 
-    // Open the folder from the list the way a user does with the keyboard:
-    // type its first letter to select it, then Enter.
+    // Select the folder in the list and press "&Ok": with no file name
+    // typed, the dialog opens the selected folder.
     HWND view = FindChildByClass(chooser, "SHELLDLL_DefView");
     HWND list = view != nullptr ? FindChildByClass(view, "SysListView32") : nullptr;
     if (!s.Check(list != nullptr, "folder list found")) {
         return;
     }
-    PostMessageA(list, WM_CHAR, 'c', 0);
-    Sleep(300);
-    PostMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageA(list, WM_KEYUP, VK_RETURN, 0);
+    SetFileName(chooser, "");
+    if (!s.Check(SelectListItem(s.program.info.hProcess, list, "cible"), "\"cible\" selected in the list")) {
+        return;
+    }
+    ClickItem(chooser, IDOK);
     s.Check(WaitForItemText(panel, kPathLine, target, 5000),
             "path line follows into the folder (shows \"" + ItemText(panel, kPathLine) + "\")");
     s.Check(IsWindow(chooser) && IsWindowVisible(chooser), "opening a folder keeps the chooser open");
