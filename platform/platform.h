@@ -1,6 +1,6 @@
 // The few services of the operating system that the portable core needs.
-// One neutral header; platform_win32.cpp calls the real Win32 "A" API,
-// platform_posix.cpp serves the native build and its tests.
+// One neutral header; platform/win32/ calls the real Win32 "A" API,
+// platform/posix/ serves the native build and its tests.
 #pragma once
 
 #include <cstddef>

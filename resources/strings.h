@@ -1,6 +1,5 @@
-/* The program's string table, in one place for both builds: resources/app.rc
-   makes the Win32 STRINGTABLE of it, platform/string_table_posix.cpp the
-   native lookup. Texts are CP1252 bytes written as octal escapes so that
+/* The program's string table, in one place for both builds: resources/strings.rc
+   makes the Win32 STRINGTABLE of it, platform/posix/ the native lookup. Texts are CP1252 bytes written as octal escapes so that
    neither compiler depends on a source code page:
    \340 a-grave, \351 e-acute, \350 e-grave, \260 degree sign. */
 #ifndef MRV_RESOURCES_STRINGS_H

@@ -1,6 +1,7 @@
 # Sourced by the scripts that run Windows programs: a private Wine prefix and
 # the settings that keep Wine quiet and fast.
-MRV_ROOT=${MRV_ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+# Callers set MRV_ROOT; an interactive shell falls back to the git work tree.
+MRV_ROOT=${MRV_ROOT:-$(git rev-parse --show-toplevel 2>/dev/null || pwd)}
 export WINEPREFIX=${MRV_WINEPREFIX:-$MRV_ROOT/build/wineprefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
