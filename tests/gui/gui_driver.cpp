@@ -1,5 +1,6 @@
 // Drives the real self-extractor under Wine through one scenario:
 //   gui_driver SCENARIO STUB MARKER
+//   gui_driver --pose NAME STUB MARKER   (for scripts/screenshots.sh)
 // STUB is mrvstub.exe, MARKER the program the run step starts. Prints every
 // check; exits 0 when all passed, 1 when one failed, 2 on a usage error.
 #include <cstdio>
@@ -7,8 +8,13 @@
 
 #include "tests/gui/scenario.h"
 
+int RunPose(const char* name, const char* stub, const char* marker);
+
 int main(int argc, char** argv)
 {
+    if (argc == 5 && strcmp(argv[1], "--pose") == 0) {
+        return RunPose(argv[2], argv[3], argv[4]);
+    }
     const ScenarioEntry* tables[] = {mainScenarios, replaceScenarios, configurationScenarios, chooserScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {

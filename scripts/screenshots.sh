@@ -1,0 +1,48 @@
+#!/bin/sh
+# Screenshots of the stub under Wine for the documentation: the main dialog,
+# the replace dialog and the folder chooser, written to docs/*.png.
+# Usage: scripts/screenshots.sh [i686 build folder]   (default build/i686,
+# built with the mingw toolchain; the script builds what it needs)
+set -eu
+MRV_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$MRV_ROOT/build/i686}
+cd "$MRV_ROOT"
+[ -f "$BUILD/CMakeCache.txt" ] ||
+    cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$MRV_ROOT/cmake/toolchain-i686-mingw.cmake" >/dev/null
+cmake --build "$BUILD" -j2 --target mrvstub gui_driver gui_marker >/dev/null
+
+if [ -z "${MRV_SCREENSHOT_DISPLAY:-}" ]; then
+    # Run again inside a display of our own.
+    export MRV_SCREENSHOT_DISPLAY=1
+    exec "$MRV_ROOT/scripts/with-display.sh" "$0" "$BUILD"
+fi
+
+. "$MRV_ROOT/scripts/wine-env.sh"
+mrv_wine_prefix
+driver="$BUILD/tests/gui/gui_driver.exe"
+stub="$BUILD/ui/mrvstub.exe"
+marker="$BUILD/tests/gui/marker.exe"
+mkdir -p docs
+for pose in main replace chooser; do
+    work="$BUILD/tests/gui/work/pose_$pose"
+    rm -f "$work/pose-ready" "$work/pose-done"
+    wine "$driver" --pose "$pose" "$stub" "$marker" &
+    pid=$!
+    i=0
+    while [ ! -f "$work/pose-ready" ]; do
+        i=$((i + 1))
+        if [ $i -gt 300 ] || ! kill -0 $pid 2>/dev/null; then
+            echo "pose $pose did not come up" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    # The window's rectangle, with a margin for its shadow-free frame.
+    read -r x y w h <"$work/pose-ready"
+    xwd -root -silent | /usr/bin/convert xwd:- -crop "$((w + 16))x$((h + 16))+$((x - 8))+$((y - 8))" +repage \
+        "docs/screenshot-$pose.png"
+    touch "$work/pose-done"
+    wait $pid || true
+    echo "docs/screenshot-$pose.png"
+done
+wineserver -k 2>/dev/null || true
