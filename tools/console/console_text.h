@@ -1,0 +1,11 @@
+// Texts on their way to the console.
+#pragma once
+
+#include <string>
+
+// The core's messages come from a CP1252 string table while names on a
+// POSIX system are UTF-8: a text that is not valid UTF-8 is taken as
+// CP1252 (Latin-1 above 0x9F) and converted, anything else passes as is.
+std::string ConsoleText(const char* text);
+// A byte count for people: 512 B, 3.4 KiB, 12.0 MiB, 1.2 GiB.
+std::string HumanSize(unsigned long long bytes);

@@ -1,0 +1,27 @@
+// The self-extractor's configuration string, built from the packer's
+// options: "@@" and six fields separated by "|". The stub splits the string
+// with a tokenizer that drops empty fields, so an empty field would move every
+// later one into the wrong place; fields are never empty here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ConfigurationFields {
+    bool automatic = false;     // extract without waiting for the user
+    std::string destination;    // may hold {TEMP} or {DEFAULT}
+    std::string title;          // window title
+    std::string about;          // the "about" text
+    std::string command;        // started from the destination afterwards
+    std::string question;       // asked before the command runs
+    // Which options were given at all: a given but empty value is refused.
+    bool destinationGiven = false, titleGiven = false, aboutGiven = false;
+    bool commandGiven = false, questionGiven = false;
+};
+
+// Fills what was not given (destination {DEFAULT}, a title and an about
+// text) and builds the string. False with a reason in `error` for an empty
+// field, a "|" in a field, a field too long for the stub's storage, or a
+// question without a command.
+bool BuildConfigurationString(const ConfigurationFields& fields, std::string& text,
+                              std::string& error);

@@ -1,0 +1,158 @@
+// mrvpack: makes archives and self-extracting programs from files and folders.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/console/console_text.h"
+#include "tools/console/exit_codes.h"
+#include "tools/console/progress_bar.h"
+#include "tools/console/terminal.h"
+#include "tools/mrvpack/configuration_string.h"
+#include "tools/mrvpack/pack_options.h"
+#include "tools/mrvpack/pack_system.h"
+#include "tools/mrvpack/packer.h"
+#include "tools/mrvpack/source_tree.h"
+
+namespace {
+
+// The self-extractor looks for its archive in the first 100,000 bytes of its
+// own file only.
+const size_t kStubScanLimit = 100000;
+
+int UsageError(const std::string& message)
+{
+    fprintf(stderr, "mrvpack: %s\n(mrvpack --help shows the options)\n", message.c_str());
+    return ExitUsage;
+}
+
+bool ReadStub(const std::string& path, Bytes& stub, std::string& error)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open the self-extractor stub " + path + ": " + strerror(errno);
+        return false;
+    }
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0 && stub.size() <= kStubScanLimit)
+        stub.insert(stub.end(), buffer, buffer + got);
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        error = "cannot read the self-extractor stub " + path;
+        return false;
+    }
+    if (stub.size() < 2 || stub[0] != 'M' || stub[1] != 'Z') {
+        error = path + " is not a Windows program";
+        return false;
+    }
+    if (stub.size() >= kStubScanLimit) {
+        error = path + " is too large for a stub: the self-extractor finds its archive only "
+                       "within its first 100,000 bytes";
+        return false;
+    }
+    return true;
+}
+
+// The reader finds volume n+1 by the last "-" of the previous name: a dash in
+// the first volume's own name would lead it astray.
+bool VolumeNameUsable(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.find('-') == std::string::npos;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PackOptions options;
+    std::string error;
+    if (!ParsePackArguments(argc, argv, options, error))
+        return UsageError(error);
+    if (options.showHelp) {
+        fputs(kPackUsage, stdout);
+        return ExitOk;
+    }
+
+    std::string comment = options.comment;
+    if (options.configurationGiven &&
+        !BuildConfigurationString(options.configuration, comment, error))
+        return UsageError(error);
+    if (comment.size() > 0xFFFF)
+        return UsageError("the comment is longer than 65535 bytes");
+    if (options.volumeSize != 0 && !VolumeNameUsable(options.output))
+        return UsageError("the first volume's name must not contain '-': the next volumes are "
+                          "named after it with -000, -001 ...");
+    if (options.volumeSize > 0xFFFFFFFFull)
+        return UsageError("a volume can hold at most 4 GiB - 1 bytes of one entry; choose a "
+                          "smaller volume size");
+
+    Bytes stub;
+    if (options.sfx) {
+        std::string stubPath = options.stubPath;
+        if (stubPath.empty())
+            stubPath = ProgramFolder() + "mrvstub.exe";
+        if (!ReadStub(stubPath, stub, error)) {
+            fprintf(stderr, "mrvpack: %s\n", error.c_str());
+            return ExitFatal;
+        }
+    }
+
+    ProgressBar progress(StderrIsTerminal() && !options.quiet);
+    unsigned warnings = 0;
+    WarningSink warn = [&](const std::string& message) {
+        progress.Clear();
+        fprintf(stderr, "mrvpack: warning: %s\n", ConsoleText(message.c_str()).c_str());
+        ++warnings;
+    };
+
+    std::vector<SourceItem> found;
+    if (!CollectSources(options.inputs, found, warn)) {
+        fprintf(stderr, "mrvpack: nothing to pack\n");
+        return ExitFatal;
+    }
+    // An earlier archive under the target name is not packed into the new one.
+    SourceItem target;
+    std::string ignored;
+    bool targetExists = InspectPath(options.output, target, ignored);
+    std::vector<SourceItem> items;
+    uint64_t total = 0;
+    for (const SourceItem& item : found) {
+        if (targetExists && !item.isDirectory && item.device == target.device &&
+            item.inode == target.inode && target.inode != 0) {
+            warn("skipped " + item.nativePath + ": it is the archive being written");
+            continue;
+        }
+        if (item.size > kMaxEntrySize) {
+            warn("skipped " + item.nativePath + ": the format holds files of at most 4 GiB - 1");
+            continue;
+        }
+        total += item.size;
+        items.push_back(item);
+    }
+
+    Packer packer(options, progress, warn);
+    PackSummary summary;
+    progress.Start(total);
+    bool packed = packer.Pack(items, stub, comment, summary);
+    progress.Clear();
+    if (!packed) {
+        fprintf(stderr, "mrvpack: %s\n", ConsoleText(packer.Error().c_str()).c_str());
+        fprintf(stderr, "mrvpack: nothing was written to %s\n", options.output.c_str());
+        return packer.OutOfMemory() ? ExitMemory : ExitFatal;
+    }
+    if (!options.quiet) {
+        uint64_t archiveBytes = summary.outputBytes - stub.size();
+        double ratio = summary.inputBytes == 0
+                           ? 0.0
+                           : 100.0 * static_cast<double>(archiveBytes) /
+                                 static_cast<double>(summary.inputBytes);
+        printf("%u entries, %s packed into %s (%.1f%%)", summary.entries,
+               HumanSize(summary.inputBytes).c_str(), HumanSize(archiveBytes).c_str(), ratio);
+        if (summary.volumes.size() > 1)
+            printf(" in %u volumes", static_cast<unsigned>(summary.volumes.size()));
+        printf(": %s\n", options.output.c_str());
+    }
+    return warnings == 0 ? ExitOk : ExitWarning;
+}

@@ -1,0 +1,190 @@
+#include "tools/mrvpack/pack_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const kPackUsage =
+    "usage: mrvpack [options] ARCHIVE FILE|FOLDER...\n"
+    "\n"
+    "Packs files and folders (recursively) into ARCHIVE. A folder is stored\n"
+    "under its own name; give it with a trailing slash (or \".\") to store its\n"
+    "contents only.\n"
+    "\n"
+    "  -m0, --store            store the data as it is\n"
+    "  -m1, --compress         compress (the default)\n"
+    "  -o N, --order N         model order 2..16 (default 6)\n"
+    "  -M N, --memory N        model memory in MiB, 1..256 (default 16)\n"
+    "  --no-solid              start a fresh model for every file\n"
+    "  -v SIZE, --volume SIZE  split into volumes of SIZE bytes (k, m, g suffixes;\n"
+    "                          at least 64k): ARCHIVE, then NAME-000.mrv, -001 ...\n"
+    "  --scramble              scramble the stored bytes (with the empty password,\n"
+    "                          which is the one the self-extractor uses)\n"
+    "  -p TEXT, --password TEXT  scramble with this password\n"
+    "  --sfx, --sfx=STUB       write a self-extracting program: the stub\n"
+    "                          (default: mrvstub.exe beside mrvpack), then the archive\n"
+    "  -c TEXT, --comment TEXT   a plain archive comment\n"
+    "  self-extractor configuration (any of these makes one):\n"
+    "  --auto                  extract at once, without waiting for the user\n"
+    "  --dest DIR              destination; {TEMP} and {DEFAULT} are replaced by the\n"
+    "                          temporary folder and the program's folder\n"
+    "  --title TEXT            window title\n"
+    "  --about TEXT            the \"about\" text\n"
+    "  --run COMMAND           program to start from the destination afterwards\n"
+    "  --question TEXT         ask this before starting it\n"
+    "  -q, --quiet             no progress bar and no summary\n"
+    "  -h, --help              this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 done with files skipped, 2 error, 7 bad command line.\n";
+
+bool ParseSize(const std::string& text, uint64_t& size)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    unsigned long long value = strtoull(text.c_str(), &end, 10);
+    uint64_t scale = 1;
+    std::string suffix = end;
+    if (suffix == "k" || suffix == "K")
+        scale = 1024;
+    else if (suffix == "m" || suffix == "M")
+        scale = 1024 * 1024;
+    else if (suffix == "g" || suffix == "G")
+        scale = 1024ull * 1024 * 1024;
+    else if (!suffix.empty())
+        return false;
+    if (value > UINT64_MAX / scale)
+        return false;
+    size = value * scale;
+    return true;
+}
+
+static bool ParseNumber(const std::string& text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
+
+bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string& error)
+{
+    std::vector<std::string> positional;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        // Options that take a value take the next argument.
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        long number = 0;
+        ConfigurationFields& config = options.configuration;
+        if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.showHelp = true;
+        } else if (arg == "-m0" || arg == "--store") {
+            options.method = 0;
+        } else if (arg == "-m1" || arg == "--compress") {
+            options.method = 1;
+        } else if (arg == "-o" || arg == "--order") {
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, 2, 16, number)) {
+                error = "the order must be 2 to 16";
+                return false;
+            }
+            options.order = static_cast<int>(number);
+        } else if (arg == "-M" || arg == "--memory") {
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, 1, 256, number)) {
+                error = "the model memory must be 1 to 256 MiB";
+                return false;
+            }
+            options.memoryMiB = static_cast<uint32_t>(number);
+        } else if (arg == "--no-solid") {
+            options.solid = false;
+        } else if (arg == "-v" || arg == "--volume") {
+            if (!value(text))
+                return false;
+            if (!ParseSize(text, options.volumeSize) || options.volumeSize == 0) {
+                error = "not a volume size: " + text;
+                return false;
+            }
+        } else if (arg == "--scramble") {
+            options.scramble = true;
+        } else if (arg == "-p" || arg == "--password") {
+            if (!value(options.password))
+                return false;
+            options.scramble = true;
+        } else if (arg == "--sfx") {
+            options.sfx = true;
+        } else if (arg.compare(0, 6, "--sfx=") == 0) {
+            options.sfx = true;
+            options.stubPath = arg.substr(6);
+        } else if (arg == "--stub") {
+            options.sfx = true;
+            if (!value(options.stubPath))
+                return false;
+        } else if (arg == "-c" || arg == "--comment") {
+            if (!value(options.comment))
+                return false;
+            options.commentGiven = true;
+        } else if (arg == "--auto") {
+            config.automatic = true;
+            options.configurationGiven = true;
+        } else if (arg == "--dest") {
+            if (!value(config.destination))
+                return false;
+            config.destinationGiven = options.configurationGiven = true;
+        } else if (arg == "--title") {
+            if (!value(config.title))
+                return false;
+            config.titleGiven = options.configurationGiven = true;
+        } else if (arg == "--about") {
+            if (!value(config.about))
+                return false;
+            config.aboutGiven = options.configurationGiven = true;
+        } else if (arg == "--run") {
+            if (!value(config.command))
+                return false;
+            config.commandGiven = options.configurationGiven = true;
+        } else if (arg == "--question") {
+            if (!value(config.question))
+                return false;
+            config.questionGiven = options.configurationGiven = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            options.quiet = true;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (options.showHelp)
+        return true;
+    if (positional.size() < 2) {
+        error = positional.empty() ? "no archive and nothing to pack" : "nothing to pack";
+        return false;
+    }
+    options.output = positional[0];
+    options.inputs.assign(positional.begin() + 1, positional.end());
+    if (options.commentGiven && options.configurationGiven) {
+        error = "a comment and a self-extractor configuration share one place: give one of them";
+        return false;
+    }
+    if (options.commentGiven && options.comment.compare(0, 2, "@@") == 0) {
+        error = "a comment that starts with \"@@\" is a configuration: use --auto, --dest, "
+                "--title, --about, --run and --question";
+        return false;
+    }
+    return true;
+}

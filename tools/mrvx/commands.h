@@ -1,0 +1,18 @@
+// The three commands. Each returns the process exit code.
+#pragma once
+
+#include "tools/console/exit_codes.h"
+#include "tools/mrvx/console_ui.h"
+#include "tools/mrvx/extract_options.h"
+
+int ListArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui);
+int TestArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui,
+                ProgressBar& bar);
+int ExtractArchive(const ExtractOptions& options, const std::string& archive,
+                   const std::string& destination, ConsoleUi& ui, ProgressBar& bar);
+
+// The exit code the counts of a run call for.
+int ExitCodeOf(const ConsoleUi& ui, bool succeeded);
+// Blocks of 32 KiB in the archive's entries: the progress bar's full length.
+// 0 when the archive cannot be walked (the walk's messages are not shown).
+uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& options);

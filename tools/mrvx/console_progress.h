@@ -1,0 +1,17 @@
+// The reader's progress display on the console: the entry being extracted
+// and one step per 32 KiB block, drawn by the progress bar.
+#pragma once
+
+#include "platform/user_interface.h"
+#include "tools/console/progress_bar.h"
+
+class ConsoleProgress final : public ProgressDisplay {
+public:
+    explicit ConsoleProgress(ProgressBar& bar) : bar(bar) {}
+    void ShowStatus(int kind, int stringId, const char* text) override;
+    void ShowProgress(int kind, uint32_t value) override;
+    WindowHandle Window() override { return nullptr; }
+
+private:
+    ProgressBar& bar;
+};

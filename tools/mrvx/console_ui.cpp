@@ -1,0 +1,123 @@
+#include "tools/mrvx/console_ui.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "tools/console/console_text.h"
+
+static std::string OneLine(const char* text)
+{
+    std::string line = ConsoleText(text);
+    for (char& c : line) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return line;
+}
+
+int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, int kind)
+{
+    bar.Clear();
+    const char* label = kind == KindWarning ? "warning" : kind == KindInformation ? "note"
+                                                                                 : "error";
+    if (kind == KindError || kind == KindFatalError)
+        ++errors;
+    else if (kind == KindWarning)
+        ++warnings;
+    else if (kind == KindInformation)
+        ++errors; // the reader's notices are "not an archive" and "newer version"
+    (void)title;
+    fprintf(stderr, "mrvx: %s: %s\n", label, OneLine(text).c_str());
+    return 1;
+}
+
+void ConsoleUi::Error(const std::string& text)
+{
+    bar.Clear();
+    ++errors;
+    fprintf(stderr, "mrvx: error: %s\n", ConsoleText(text.c_str()).c_str());
+}
+
+void ConsoleUi::Warning(const std::string& text)
+{
+    bar.Clear();
+    ++warnings;
+    fprintf(stderr, "mrvx: warning: %s\n", ConsoleText(text.c_str()).c_str());
+}
+
+char ConsoleUi::ReadAnswer()
+{
+    char line[64];
+    if (fgets(line, sizeof line, stdin) == nullptr)
+        return 0;
+    for (char* p = line; *p != '\0'; ++p) {
+        if (!isspace(static_cast<unsigned char>(*p)))
+            return static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+    }
+    return '\n';
+}
+
+bool ConsoleUi::AskYesNo(WindowHandle, const char*, const char*)
+{
+    if (!options.absolutePaths) {
+        bar.Clear();
+        fprintf(stderr, "mrvx: note: stored absolute paths are extracted under the "
+                        "destination (--absolute keeps them)\n");
+    }
+    return options.absolutePaths;
+}
+
+bool ConsoleUi::AskOkCancel(WindowHandle, const char* text, const char*)
+{
+    bar.Clear();
+    if (!interactive) {
+        Error(OneLine(text));
+        return false;
+    }
+    fprintf(stderr, "%s\nPress Enter when it is there, or q to stop: ",
+            ConsoleText(text).c_str());
+    fflush(stderr);
+    char answer = ReadAnswer();
+    if (answer == 0 || answer == 'q') {
+        stopped = true;
+        return false;
+    }
+    return true;
+}
+
+int ConsoleUi::AskReplace(WindowHandle, const char* existingPath)
+{
+    switch (options.overwrite) {
+    case OverwritePolicy::Always:
+        return ReplaceAll;
+    case OverwritePolicy::Never:
+        return ReplaceNo;
+    case OverwritePolicy::Ask:
+        break;
+    }
+    bar.Clear();
+    if (!interactive) {
+        Warning(std::string(existingPath) + " exists and is kept (-y replaces, -n keeps quietly)");
+        return ReplaceNo;
+    }
+    for (;;) {
+        fprintf(stderr, "%s exists. Replace it? [y]es, [n]o, [a]ll, [q]uit: ",
+                ConsoleText(existingPath).c_str());
+        fflush(stderr);
+        switch (ReadAnswer()) {
+        case 'y':
+            return ReplaceYes;
+        case 'n':
+            return ReplaceNo;
+        case 'a':
+            return ReplaceAll;
+        case 'q':
+        case 0:
+            stopped = true;
+            return ReplaceCancel;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "tools/mrvx/extract_options.h"
+
+#include <vector>
+
+const char* const kExtractUsage =
+    "usage: mrvx COMMAND [options] ARCHIVE\n"
+    "\n"
+    "ARCHIVE is an archive, a self-extracting .exe or the first file of a volume\n"
+    "set (the next volumes, NAME-000.mrv, NAME-001.mrv ..., are found beside it).\n"
+    "\n"
+    "commands:\n"
+    "  l    list the entries: time, attributes, sizes, ratio, method, name\n"
+    "  t    test: decode every entry and check its CRC, write nothing\n"
+    "  x    extract into the destination folder\n"
+    "\n"
+    "options:\n"
+    "  -o DIR                 destination folder for x (default: the current folder)\n"
+    "  -y, --overwrite=always replace existing files without asking\n"
+    "  -n, --overwrite=never  keep existing files\n"
+    "  --overwrite=ask        ask on a terminal (the default; without a terminal\n"
+    "                         existing files are kept, with a warning)\n"
+    "  --absolute             extract stored absolute paths where they point\n"
+    "                         (without it they go under the destination)\n"
+    "  -p TEXT                password of scrambled entries (default: the empty\n"
+    "                         one, as the self-extractor uses)\n"
+    "  -q                     no progress bar\n"
+    "  -h, --help             this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 warnings (entries skipped, attributes not set),\n"
+    "2 error (damaged archive, CRC error, file not written), 7 bad command line,\n"
+    "255 stopped by the user.\n";
+
+bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::string& error)
+{
+    std::vector<std::string> positional;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.showHelp = true;
+        } else if (arg == "-o") {
+            if (!value(options.destination))
+                return false;
+        } else if (arg.size() > 2 && arg.compare(0, 2, "-o") == 0 && arg[2] != '-') {
+            options.destination = arg.substr(2);
+        } else if (arg == "-y" || arg == "--overwrite=always") {
+            options.overwrite = OverwritePolicy::Always;
+        } else if (arg == "-n" || arg == "--overwrite=never") {
+            options.overwrite = OverwritePolicy::Never;
+        } else if (arg == "--overwrite=ask") {
+            options.overwrite = OverwritePolicy::Ask;
+        } else if (arg == "--absolute") {
+            options.absolutePaths = true;
+        } else if (arg == "-p") {
+            if (!value(options.password))
+                return false;
+            options.passwordGiven = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            options.quiet = true;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (options.showHelp)
+        return true;
+    if (positional.empty()) {
+        error = "no command";
+        return false;
+    }
+    const std::string& command = positional[0];
+    if (command == "l")
+        options.command = Command::List;
+    else if (command == "t")
+        options.command = Command::Test;
+    else if (command == "x")
+        options.command = Command::Extract;
+    else {
+        error = "unknown command " + command + " (l, t or x)";
+        return false;
+    }
+    if (positional.size() != 2) {
+        error = positional.size() < 2 ? "no archive" : "one archive at a time";
+        return false;
+    }
+    options.archive = positional[1];
+    if (options.destination.empty()) {
+        error = "-o needs a folder";
+        return false;
+    }
+    return true;
+}

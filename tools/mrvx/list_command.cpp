@@ -1,0 +1,126 @@
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "archive/records.h"
+#include "platform/common/calendar.h"
+#include "tools/console/console_text.h"
+#include "tools/mrvx/archive_walk.h"
+#include "tools/mrvx/commands.h"
+
+namespace {
+
+// "2024-03-05 14:07:09" in local time; blanks when there is no time.
+std::string LocalTimeText(const ArchiveReader& reader)
+{
+    FileTime utc = 0;
+    if (reader.hasUtTimes != 0) {
+        utc = reader.utTimes[2];
+    } else {
+        uint32_t stamp = reader.localHeader.stamp;
+        if (!PlatformDosDateTimeToFileTime(static_cast<uint16_t>(stamp >> 16),
+                                           static_cast<uint16_t>(stamp), &utc))
+            utc = 0;
+    }
+    FileTime local = 0;
+    if (utc == 0 || !PlatformFileTimeToLocalFileTime(utc, &local))
+        return std::string(19, ' ');
+    const uint64_t ticksPerDay = 864000000000ull;
+    CalendarDate date = DateFromDaysSince1601(static_cast<int64_t>(local / ticksPerDay));
+    uint64_t seconds = (local % ticksPerDay) / 10000000ull;
+    char text[40];
+    snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u:%02u", date.year, date.month, date.day,
+             static_cast<unsigned>(seconds / 3600), static_cast<unsigned>(seconds / 60 % 60),
+             static_cast<unsigned>(seconds % 60));
+    return text;
+}
+
+std::string AttributeText(uint32_t attributes)
+{
+    std::string text = ".....";
+    if (attributes & 0x10) text[0] = 'D';
+    if (attributes & 0x01) text[1] = 'R';
+    if (attributes & 0x02) text[2] = 'H';
+    if (attributes & 0x04) text[3] = 'S';
+    if (attributes & 0x20) text[4] = 'A';
+    return text;
+}
+
+std::string MethodText(const LocalHeader& header)
+{
+    char text[40];
+    if (header.attributes & kAttributeDirectory) {
+        snprintf(text, sizeof text, "-");
+    } else if (header.method == kMethodStored) {
+        snprintf(text, sizeof text, "Stored");
+    } else if (header.method == kMethodCompressed) {
+        unsigned order = (header.codingParameters & 15) + 1;
+        unsigned mib = ((header.codingParameters >> 4) & 255) + 1;
+        // Order 1 goes on with the model of the entry before.
+        if (order == 1)
+            snprintf(text, sizeof text, "PPMd:o+:%uM", mib);
+        else
+            snprintf(text, sizeof text, "PPMd:o%u:%uM", order, mib);
+    } else {
+        snprintf(text, sizeof text, "Method%u", header.method);
+    }
+    std::string result = text;
+    if (header.entryFlags & kEntryScrambled)
+        result += " Scr";
+    return result;
+}
+
+std::string RatioText(uint64_t packed, uint64_t unpacked)
+{
+    if (unpacked == 0)
+        return "    -";
+    char text[16];
+    snprintf(text, sizeof text, "%4.0f%%", 100.0 * static_cast<double>(packed) /
+                                               static_cast<double>(unpacked));
+    return text;
+}
+
+} // namespace
+
+int ListArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui)
+{
+    ArchiveReader reader(archive.c_str(), nullptr);
+    ArchiveWalk walk(reader, ui);
+    if (!walk.Open(options.password.c_str(), nullptr))
+        return ExitCodeOf(ui, false);
+
+    const char* rule = "------------------- ----- ------------ ------------ ----- -------------- "
+                       "------------------------";
+    printf("Archive: %s\n", ConsoleText(options.archive.c_str()).c_str());
+    if (reader.mainHeader.commentLength != 0 && reader.mainHeader.comment != nullptr)
+        printf("Comment: %s\n", ConsoleText(reader.mainHeader.comment).c_str());
+    if (reader.mainHeader.archiveFlags & kArchiveSolid)
+        printf("Solid: entries continue the model of the entries before them\n");
+    printf("%-19s %-5s %12s %12s %5s %-14s %s\n%s\n", "Date      Time", "Attr", "Size", "Packed",
+           "Ratio", "Method", "Name", rule);
+    uint64_t totalSize = 0;
+    uint64_t totalPacked = 0;
+    unsigned files = 0;
+    unsigned folders = 0;
+    while (walk.Next()) {
+        std::string when = LocalTimeText(reader);
+        std::string attributes = AttributeText(reader.localHeader.attributes);
+        std::string method = MethodText(reader.localHeader);
+        uint32_t size = reader.localHeader.unpackedSize;
+        std::string name = reader.localHeader.name;
+        bool folder = (reader.localHeader.attributes & kAttributeDirectory) != 0;
+        if (!walk.SkipData())
+            break;
+        if (walk.parts > 1)
+            method += " +" + std::to_string(walk.parts - 1) + "vol";
+        printf("%s %s %12" PRIu32 " %12" PRIu64 " %s %-14s %s\n", when.c_str(), attributes.c_str(),
+               size, walk.storedTotal, RatioText(walk.storedTotal, size).c_str(), method.c_str(),
+               name.empty() ? "(no name)" : ConsoleText(name.c_str()).c_str());
+        totalSize += size;
+        totalPacked += walk.storedTotal;
+        (folder ? folders : files) += 1;
+    }
+    printf("%s\n%-25s %12" PRIu64 " %12" PRIu64 " %s %u files, %u folders\n", rule, "",
+           totalSize, totalPacked, RatioText(totalPacked, totalSize).c_str(), files, folders);
+    return ExitCodeOf(ui, walk.AtEnd());
+}

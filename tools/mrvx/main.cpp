@@ -1,0 +1,58 @@
+// mrvx: lists, tests and extracts archives, self-extracting programs and
+// volume sets from the command line, on the core's reader.
+#include <cstdio>
+
+#include "tools/console/exit_codes.h"
+#include "tools/console/progress_bar.h"
+#include "tools/console/terminal.h"
+#include "tools/mrvx/commands.h"
+#include "tools/mrvx/console_ui.h"
+#include "tools/mrvx/core_path.h"
+#include "tools/mrvx/extract_options.h"
+
+int main(int argc, char** argv)
+{
+    ExtractOptions options;
+    std::string error;
+    if (!ParseExtractArguments(argc, argv, options, error)) {
+        fprintf(stderr, "mrvx: %s\n(mrvx --help shows the commands)\n", error.c_str());
+        return ExitUsage;
+    }
+    if (options.showHelp) {
+        fputs(kExtractUsage, stdout);
+        return ExitOk;
+    }
+    std::string archive;
+    std::string destination;
+    if (!ToCoreAbsolutePath(options.archive, archive)) {
+        fprintf(stderr, "mrvx: the path %s is too long\n", options.archive.c_str());
+        return ExitFatal;
+    }
+    if (!ToCoreAbsolutePath(options.destination, destination)) {
+        fprintf(stderr, "mrvx: the path %s is too long\n", options.destination.c_str());
+        return ExitFatal;
+    }
+
+    ProgressBar bar(StderrIsTerminal() && !options.quiet && options.command != Command::List);
+    ConsoleUi ui(bar, options, StdinIsTerminal() && StderrIsTerminal());
+    if (bar.Enabled())
+        bar.Start(CountProgressSteps(archive, options));
+    SetUserInterface(&ui);
+    int code = ExitFatal;
+    switch (options.command) {
+    case Command::List:
+        code = ListArchive(options, archive, ui);
+        break;
+    case Command::Test:
+        code = TestArchive(options, archive, ui, bar);
+        break;
+    case Command::Extract:
+        code = ExtractArchive(options, archive, destination, ui, bar);
+        break;
+    case Command::None:
+        break;
+    }
+    bar.Clear();
+    SetUserInterface(nullptr);
+    return code;
+}
