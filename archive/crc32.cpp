@@ -12,6 +12,12 @@
 // look-ups are independent, so the processor overlaps them instead of
 // waiting for one before the next as the byte loop does.
 //
+// One such chain still waits on its own result every eight bytes. Since the
+// update is linear, a long run is cut into four lanes whose CRCs are taken
+// side by side (all but the first starting from 0) and then joined:
+// crc(A B) = crc(A) * x^(8|B|) + crc(B) modulo the polynomial. The factor for
+// one lane's length is generated with the tables.
+//
 // The data is taken byte by byte until the pointer is 4-byte aligned, then
 // eight bytes per step; the few bytes left over are taken byte by byte.
 #include "archive/crc32.h"
@@ -26,6 +32,32 @@ static inline uint32_t LoadLittle32(const uint8_t* p)
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+static inline uint64_t LoadLittle64(const uint8_t* p)
+{
+    return static_cast<uint64_t>(LoadLittle32(p)) | (static_cast<uint64_t>(LoadLittle32(p + 4)) << 32);
+}
+
+static inline uint32_t StepEight(uint32_t c, const uint8_t* p)
+{
+    uint64_t w = LoadLittle64(p) ^ c;
+    return kCrc32Tables[7][w & 0xFF] ^ kCrc32Tables[6][(w >> 8) & 0xFF] ^
+           kCrc32Tables[5][(w >> 16) & 0xFF] ^ kCrc32Tables[4][(w >> 24) & 0xFF] ^
+           kCrc32Tables[3][(w >> 32) & 0xFF] ^ kCrc32Tables[2][(w >> 40) & 0xFF] ^
+           kCrc32Tables[1][(w >> 48) & 0xFF] ^ kCrc32Tables[0][w >> 56];
+}
+
+// a * b modulo the polynomial, both in the reflected form (x^0 at the top bit).
+static uint32_t MultiplyModPolynomial(uint32_t a, uint32_t b)
+{
+    uint32_t product = 0;
+    for (uint32_t bit = 0x80000000u; bit != 0; bit >>= 1) {
+        if ((a & bit) != 0)
+            product ^= b;
+        b = (b >> 1) ^ ((b & 1) != 0 ? 0xEDB88320u : 0);
+    }
+    return product;
+}
+
 uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count)
 {
     if (bytes == nullptr)
@@ -36,13 +68,27 @@ uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count)
         c = kCrc32Tables[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
         --count;
     }
+    while (count >= 4 * kCrc32LaneBytes) {
+        const uint8_t* second = p + kCrc32LaneBytes;
+        const uint8_t* third = p + 2 * kCrc32LaneBytes;
+        const uint8_t* fourth = p + 3 * kCrc32LaneBytes;
+        uint32_t c2 = 0;
+        uint32_t c3 = 0;
+        uint32_t c4 = 0;
+        for (uint32_t at = 0; at < kCrc32LaneBytes; at += 8) {
+            c = StepEight(c, p + at);
+            c2 = StepEight(c2, second + at);
+            c3 = StepEight(c3, third + at);
+            c4 = StepEight(c4, fourth + at);
+        }
+        c = MultiplyModPolynomial(c, kCrc32LaneShift) ^ c2;
+        c = MultiplyModPolynomial(c, kCrc32LaneShift) ^ c3;
+        c = MultiplyModPolynomial(c, kCrc32LaneShift) ^ c4;
+        p += 4 * kCrc32LaneBytes;
+        count -= 4 * kCrc32LaneBytes;
+    }
     while (count >= 8) {
-        uint32_t low = c ^ LoadLittle32(p);
-        uint32_t high = LoadLittle32(p + 4);
-        c = kCrc32Tables[7][low & 0xFF] ^ kCrc32Tables[6][(low >> 8) & 0xFF] ^
-            kCrc32Tables[5][(low >> 16) & 0xFF] ^ kCrc32Tables[4][low >> 24] ^
-            kCrc32Tables[3][high & 0xFF] ^ kCrc32Tables[2][(high >> 8) & 0xFF] ^
-            kCrc32Tables[1][(high >> 16) & 0xFF] ^ kCrc32Tables[0][high >> 24];
+        c = StepEight(c, p);
         p += 8;
         count -= 8;
     }

@@ -365,3 +365,6 @@ static const uint32_t kCrc32Tables[8][256] = {
         0xA8C40105, 0x646E019B, 0xEAE10678, 0x264B06E6,
     },
 };
+
+enum : uint32_t { kCrc32LaneBytes = 8184 };
+static const uint32_t kCrc32LaneShift = 0xAF7A8443;

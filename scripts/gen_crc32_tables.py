@@ -6,10 +6,16 @@ Table 0 is the classic byte-at-a-time table. Table k gives the effect of a
 byte that still has k zero bytes to travel through the register:
 table[k][b] = (table[k-1][b] >> 8) ^ table[0][table[k-1][b] & 0xFF].
 
+It also writes kCrc32LaneShift, x^(8 * LANE_BYTES) modulo the polynomial
+in the same reflected form: multiplying a register by it has the effect of
+LANE_BYTES zero bytes, which is how the CRCs of lanes run side by side are
+joined.
+
 Run: python3 scripts/gen_crc32_tables.py > archive/crc32_tables.h
 """
 
 POLY = 0xEDB88320
+LANE_BYTES = 8184  # four lanes fill a 32,768-byte block but for four steps
 
 
 def main():
@@ -38,6 +44,13 @@ def main():
             out.append("        " + values + ",")
         out.append("    },")
     out.append("};")
+    # x^0 is the top bit in the reflected form; each zero bit multiplies by x.
+    shift = 0x80000000
+    for _ in range(8 * LANE_BYTES):
+        shift = (shift >> 1) ^ (POLY if shift & 1 else 0)
+    out.append("")
+    out.append("enum : uint32_t { kCrc32LaneBytes = %d };" % LANE_BYTES)
+    out.append("static const uint32_t kCrc32LaneShift = 0x%08X;" % shift)
     print("\n".join(out))
 
 
