@@ -42,7 +42,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
     //   m           the model: currentContext is the context being coded,
     //               hitState the state just decoded (0 after an escape)
     //   remaining   bytes the entry may still produce
-    //   symbolMask  per symbol, maskStamp when an escape already excluded it
+    //   symbolMask  per symbol, kMasked once an escape of this symbol excluded it
     RangeDecoder rc;
     rc.start(io, owner);
     if (!m.startModel(order)) {
@@ -59,9 +59,14 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
 
     for (;;) {
         ContextRecord* ctx = m.contextAt(m.currentContext);
+        // The shorter context is wanted after this symbol (model update or
+        // escape); its unit is rarely in cache, and the divisions ahead
+        // leave time to fetch it.
+        __builtin_prefetch(m.base + ctx->shorterContext());
         if (ctx->stateCount() == 1) {
             uint16_t* prob = m.binaryProb(ctx);
-            if (rc.binaryCount() < *prob) {
+            rc.setBinaryScale();
+            if (rc.below(*prob)) {
                 rc.consume(0, *prob);
                 m.binaryHit(prob, ctx);
             } else {
@@ -71,13 +76,13 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         } else {
             StateRecord* s = m.listOf(ctx);
             const uint32_t scale = ctx->freqSum();
-            uint32_t count;
-            if (!rc.countFor(scale, count)) return endDamaged(DecodeCorrupt);
+            if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             uint32_t hi = s->freq;
-            if (count < hi) {
+            if (rc.below(hi)) {
                 rc.consume(0, hi);
                 m.firstStateHit(ctx, s, scale);
             } else {
+                const uint32_t count = rc.count();
                 m.lastHit = 0;
                 StateRecord* const end = s + ctx->stateCount();
                 while (++s != end) {
@@ -115,21 +120,27 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
             StateRecord* const list = m.listOf(ctx);
             StateRecord* const end = list + n;
-            const uint8_t stamp = m.maskStamp;
             const uint8_t* const mask = m.symbolMask;
-            // Branch-free sums over the states not masked: whether a state is
-            // masked is close to random, and a hit walks the list once more.
+            // Branch-free sums over the states not excluded (whether a state
+            // is excluded is close to random), two states a step.
             uint32_t hi = 0;
-            for (const StateRecord* s = list; s != end; ++s) hi += s->freq & (0u - uint32_t(mask[s->symbol] != stamp));
+            uint32_t hiOdd = 0;
+            const StateRecord* p = list;
+            for (; p + 2 <= end; p += 2) {
+                hi += p[0].freq & mask[p[0].symbol];
+                hiOdd += p[1].freq & mask[p[1].symbol];
+            }
+            if (p != end) hi += p->freq & mask[p->symbol];
+            hi += hiOdd;
             scale += hi;
-            uint32_t count;
-            if (!rc.countFor(scale, count)) return endDamaged(DecodeCorrupt);
-            if (count < hi) {
+            if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
+            if (rc.below(hi)) {
+                const uint32_t count = rc.count();
                 StateRecord* s = list;
-                uint32_t sum = 0;
-                for (;; ++s) {
-                    sum += s->freq & (0u - uint32_t(mask[s->symbol] != stamp));
-                    if (sum > count) break;
+                uint32_t sum = s->freq & mask[s->symbol];
+                while (sum <= count) {
+                    ++s;
+                    sum += s->freq & mask[s->symbol];
                 }
                 rc.consume(sum - s->freq, sum);
                 m.maskedHit(e, ctx, s);
@@ -151,7 +162,6 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             m.currentContext = m.topContext = child;
         } else {
             if (!m.updateModel()) return endDamaged(DecodeCorrupt);
-            m.clearMaskIfRestarted();
         }
         rc.normalize();
     }

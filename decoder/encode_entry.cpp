@@ -80,17 +80,16 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
         EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
         StateRecord* s = m.listOf(ctx);
         StateRecord* const end = s + n;
-        const uint8_t stamp = m.maskStamp;
         const uint8_t* const mask = m.symbolMask;
         uint32_t hi = 0;
         StateRecord* target = nullptr;
         uint32_t targetLow = 0;
         for (; s != end; ++s) {
-            if (s->symbol == symbol && mask[symbol] != stamp) {
+            if (s->symbol == symbol && mask[symbol] == kOpen) {
                 target = s;
                 targetLow = hi;
             }
-            hi += s->freq & (0u - uint32_t(mask[s->symbol] != stamp));
+            hi += s->freq & mask[s->symbol];
         }
         scale += hi;
         if (target != nullptr) {
@@ -109,7 +108,6 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
         m.currentContext = m.topContext = child;
     } else {
         if (!m.updateModel()) return false;
-        m.clearMaskIfRestarted();
     }
     rc.normalize();
     return true;
@@ -147,9 +145,8 @@ bool EntryEncoder::encodeEnd() {
         uint32_t scale;
         EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
         const StateRecord* s = m.listOf(ctx);
-        const uint8_t stamp = m.maskStamp;
         uint32_t hi = 0;
-        for (uint32_t i = 0; i < n; ++i) hi += s[i].freq & (0u - uint32_t(m.symbolMask[s[i].symbol] != stamp));
+        for (uint32_t i = 0; i < n; ++i) hi += s[i].freq & m.symbolMask[s[i].symbol];
         scale += hi;
         rc.encode(hi, scale, scale);
         m.maskedEscape(e, scale, ctx);

@@ -14,7 +14,6 @@ StateRecord* findSymbol(StateRecord* list, uint32_t count, uint8_t symbol) {
 
 bool Model::startModel(int order) {
     if (heap->sizeBytes() == 0 || order < 1 || order > int(kMaxOrder)) return false;
-    maskStamp = 1;
     if (order >= 2) {
         base = heap->bytes();
         heapSize = heap->sizeBytes();
@@ -30,7 +29,7 @@ bool Model::startModel(int order) {
     // A continuation: the model left by the previous entry, checked before
     // anything trusts it.
     if (!hasModel()) return false;
-    std::memset(symbolMask, 0, sizeof symbolMask);
+    clearMask();
     orderDrop = orderLimit;
     uint32_t ctx = topContext;
     if (!validContext(ctx)) return dropModel(), false;
@@ -45,7 +44,7 @@ bool Model::startModel(int order) {
 }
 
 void Model::restartModel() {
-    std::memset(symbolMask, 0, sizeof symbolMask);
+    clearMask();
     heap->heapReset();
     runScoreReset = -(orderLimit < 12 ? orderLimit : 12) - 1;
 
@@ -168,7 +167,6 @@ bool Model::updateModel() {
 
     auto restart = [this]() {
         restartModel();
-        maskStamp = 0;
         return true;
     };
     auto fail = [this]() {
@@ -370,7 +368,7 @@ void Model::halveFrequencies(ContextRecord* ctx) {
 // more, so the superset rule above holds.
 //
 // Restarts. Running out of units, of text space or of a context unit
-// restarts the model; the coders then see maskStamp 0 and clear the mask.
+// restarts the model, which also clears the exclusion mask.
 // escapeSeed and prevHighFlag survive restarts and entries.
 //
 // Damage. The decoder drives the model only through legal decisions, so a

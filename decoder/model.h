@@ -7,9 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "decoder/heap_bytes.h"
 #include "decoder/model_heap.h"
+
+enum : uint8_t { kMasked = 0x00, kOpen = 0xFF };
 
 enum : uint32_t {
     kMaxOrder = 16,
@@ -136,7 +139,7 @@ public:
         *prob = uint16_t(*prob - ((*prob + 32) >> 7));
         escapeSeed = model_tables::escapeSeedTable[*prob >> 10];
         maskedCount = 1;
-        symbolMask[ctx->onlyState()->symbol] = maskStamp;
+        symbolMask[ctx->onlyState()->symbol] = kMasked;
         lastHit = 0;
         hitState = 0;
     }
@@ -168,7 +171,7 @@ public:
         uint32_t n = ctx->stateCount();
         maskedCount = n;
         const StateRecord* s = listOf(ctx);
-        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = maskStamp;
+        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = kMasked;
         hitState = 0;
     }
 
@@ -192,25 +195,20 @@ public:
         s->freq = uint8_t(s->freq + 4);
         ctx->setFreqSum(ctx->freqSum() + 4);
         if (s->freq > kMaxFreq) halveFrequencies(ctx);
-        ++maskStamp;
+        clearMask();
         runScore = runScoreReset;
     }
-    // The symbols not masked before get the stamp; the others have it.
+    // Every symbol of the context is now excluded (some already were).
     void maskedEscape(EscapeEstimator* e, uint32_t scale, const ContextRecord* ctx) {
         uint32_t n = ctx->stateCount();
         const StateRecord* s = listOf(ctx);
-        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = maskStamp;
+        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = kMasked;
         e->sum = uint16_t(e->sum + scale);
         maskedCount = n;
     }
-    // After a model restart the stamp is 0; every mask entry must then differ
-    // from the stamp in use.
-    void clearMaskIfRestarted() {
-        if (maskStamp == 0) {
-            for (uint8_t& m : symbolMask) m = 0;
-            maskStamp = 1;
-        }
-    }
+    // Exclusions last for the escapes of one symbol: the symbol found behind
+    // them, a model restart and a new entry start with none.
+    void clearMask() { std::memset(symbolMask, kOpen, sizeof symbolMask); }
 
     // ---- state ----
     ModelHeap* heap;
@@ -227,8 +225,11 @@ public:
     uint32_t lastHit = 0;
     uint32_t prevHighFlag = 0; // 0 or 8; never reset
     uint32_t escapeSeed = 0;   // never reset by a restart
-    uint8_t maskStamp = 0;
     uint32_t maskedCount = 0;
+    // Per symbol kMasked when an escape of the symbol being coded excluded
+    // it, else kOpen: the all-ones form lets a scan add "freq & mask" with
+    // no branch. (The compressor's stamps mean the same: a stamp is current
+    // only during one symbol's escapes, and a restart clears them.)
     uint8_t symbolMask[256] = {};
     uint16_t binProb[128][64] = {};
     EscapeEstimator escapeEstimators[25][16] = {};

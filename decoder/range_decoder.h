@@ -40,18 +40,21 @@ struct RangeDecoder {
         for (int i = 0; i < 4; ++i) code = (code << 8) | nextByte();
     }
 
-    // The count for a total of scale; false when the interval is too narrow
-    // to tell (only a damaged stream gets there).
-    bool countFor(uint32_t scale, uint32_t& count) {
+    // Splits the range into scale parts; false when the interval is too
+    // narrow for that (only a damaged stream gets there).
+    bool setScale(uint32_t scale) {
         range /= scale;
-        if (range == 0) return false;
-        count = (code - low) / range;
-        return true;
+        return range != 0;
     }
-    uint32_t binaryCount() {
-        range >>= 14;
-        return (code - low) / range;
-    }
+    // Whether the coded value lies below cumulative count c of the current
+    // scale: the same as count() < c, since count() is the floor of
+    // (code - low) / range, but without a division. c * range never exceeds
+    // the interval, so it cannot wrap.
+    bool below(uint32_t c) const { return code - low < c * range; }
+    uint32_t count() const { return (code - low) / range; }
+    // One-state contexts code against 2^14.
+    void setBinaryScale() { range >>= 14; }
+
     void consume(uint32_t lowCount, uint32_t highCount) {
         low += range * lowCount;
         range *= highCount - lowCount;
