@@ -10,7 +10,7 @@
 bool SeekFile(FILE* file, uint64_t offset);
 uint64_t TellFile(FILE* file);
 // Moves `from` over `to`, replacing a file already there.
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& error);
+bool ReplaceTarget(const std::string& from, const std::string& to, std::string& error);
 bool RemoveFile(const std::string& path);
 // A name beside `target`, unique to this process, for writing before the rename.
 std::string TemporaryNameFor(const std::string& target);

@@ -17,7 +17,7 @@ uint64_t TellFile(FILE* file)
     return position < 0 ? 0 : static_cast<uint64_t>(position);
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& error)
+bool ReplaceTarget(const std::string& from, const std::string& to, std::string& error)
 {
     if (rename(from.c_str(), to.c_str()) == 0)
         return true;

@@ -257,7 +257,7 @@ bool VolumeSet::Finish()
         return false;
     for (size_t i = 0; i < temporaryNames.size(); ++i) {
         std::string reason;
-        if (!ReplaceFile(temporaryNames[i], finalNames[i], reason)) {
+        if (!ReplaceTarget(temporaryNames[i], finalNames[i], reason)) {
             // The volumes already renamed stay: the set is incomplete anyway,
             // and they replaced what was there before.
             temporaryNames.erase(temporaryNames.begin(), temporaryNames.begin() + i);

@@ -1,0 +1,188 @@
+// mrvx's commands over small archives made by the test writer.
+// Faults caught: a name that climbs out of the destination written anyway;
+// a stored absolute path written at its root without --absolute; the
+// overwrite policy ignored (or a replace question waiting for a terminal that
+// is not there); a CRC error, damaged data or a file that is no archive
+// ending with success; a listing that hides a truncated archive; a test that
+// writes files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/pathutil/test_folder.h"
+#include "tests/support/recording_ui.h"
+#include "tools/mrvx/commands.h"
+#include "tools/writer/archive_writer.h"
+
+namespace {
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+std::string Contents(const std::string& corePath)
+{
+    FILE* file = fopen(NativePath(corePath).c_str(), "rb");
+    if (file == nullptr)
+        return "(missing)";
+    std::string text;
+    int c;
+    while ((c = fgetc(file)) != EOF)
+        text += static_cast<char>(c);
+    fclose(file);
+    return text;
+}
+
+void Put(const std::string& corePath, const std::string& text)
+{
+    FILE* file = fopen(NativePath(corePath).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs(text.c_str(), file);
+    fclose(file);
+}
+
+// One command run, as main() runs it, without a terminal.
+struct CommandRun {
+    TestFolder folder;
+    std::string archive = folder.Path("a.mrv");
+    std::string destination = folder.Path("out");
+    ExtractOptions options;
+    ProgressBar bar{false};
+    unsigned errors = 0;
+    unsigned warnings = 0;
+
+    int Go(Command command)
+    {
+        options.command = command;
+        options.quiet = true;
+        ConsoleUi ui(bar, options, false);
+        SetUserInterface(&ui);
+        int code = ExitFatal;
+        if (command == Command::List)
+            code = ListArchive(options, archive, ui);
+        else if (command == Command::Test)
+            code = TestArchive(options, archive, ui, bar);
+        else
+            code = ExtractArchive(options, archive, destination, ui, bar);
+        SetUserInterface(nullptr);
+        errors = ui.errors;
+        warnings = ui.warnings;
+        return code;
+    }
+};
+
+TEST(Extractor, NeverWritesOutsideTheDestination)
+{
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("..\\escaped.txt", Text("out of bounds")));
+    writer.Add(StoredEntry("sub\\..\\..\\escaped2.txt", Text("out of bounds")));
+    writer.Add(StoredEntry("\\rooted\\kept.txt", Text("rooted")));
+    writer.Add(StoredEntry("fine.txt", Text("fine")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+
+    EXPECT_EQ(run.Go(Command::Extract), ExitWarning);
+    EXPECT_EQ(run.warnings, 2u);
+    EXPECT_EQ(Contents(run.folder.Path("escaped.txt")), "(missing)");
+    EXPECT_EQ(Contents(run.folder.Path("escaped2.txt")), "(missing)");
+    // Without --absolute a rooted name lands under the destination.
+    EXPECT_EQ(Contents(run.destination + "\\rooted\\kept.txt"), "rooted");
+    EXPECT_EQ(Contents(run.destination + "\\fine.txt"), "fine");
+}
+
+TEST(Extractor, OverwritePolicies)
+{
+    struct Case {
+        OverwritePolicy policy;
+        const char* expected;
+        int code;
+    };
+    const Case cases[] = {
+        {OverwritePolicy::Always, "new", ExitOk},
+        {OverwritePolicy::Never, "old", ExitOk},
+        // No terminal to ask on: kept, and said so.
+        {OverwritePolicy::Ask, "old", ExitWarning},
+    };
+    for (const Case& c : cases) {
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("f.txt", Text("new")));
+        writer.Add(StoredEntry("g.txt", Text("other")));
+        ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+        std::filesystem::create_directories(NativePath(run.destination));
+        Put(run.destination + "\\f.txt", "old");
+        run.options.overwrite = c.policy;
+        EXPECT_EQ(run.Go(Command::Extract), c.code) << static_cast<int>(c.policy);
+        EXPECT_EQ(Contents(run.destination + "\\f.txt"), c.expected);
+        EXPECT_EQ(Contents(run.destination + "\\g.txt"), "other");
+    }
+}
+
+TEST(Extractor, DamageAndNonArchivesFailInEveryCommand)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        int list, test, extract;
+    };
+    const Case cases[] = {
+        {"intact, compressed and continued",
+         [](const std::string& path) {
+             ArchiveWriter writer;
+             writer.mainHeader.archiveFlags = 0x40;
+             writer.Add(CompressedEntry("a.txt", Text(std::string(5000, 'a') + "end"), 4, 1));
+             writer.Add(CompressedEntry("b.txt", Text("more text and more"), 1, 1));
+             writer.Add(DirectoryEntry("dir"));
+             writer.WriteFile(path);
+         },
+         ExitOk, ExitOk, ExitOk},
+        {"wrong CRC",
+         [](const std::string& path) {
+             ArchiveWriter writer;
+             WriterEntry entry = StoredEntry("a.txt", Text("data"));
+             entry.useCrc = true;
+             entry.crc = 1234;
+             writer.Add(entry);
+             writer.WriteFile(path);
+         },
+         ExitOk, ExitFatal, ExitFatal},
+        {"compressed data cut short",
+         [](const std::string& path) {
+             ArchiveWriter writer;
+             WriterEntry entry = CompressedEntry("a.txt", Text(std::string(3000, 'x')), 6, 1);
+             writer.writeEndRecord = false;
+             writer.Add(entry);
+             Bytes bytes;
+             writer.Build(bytes);
+             bytes.resize(bytes.size() - 6);
+             FILE* file = fopen(path.c_str(), "wb");
+             fwrite(bytes.data(), 1, bytes.size(), file);
+             fclose(file);
+         },
+         ExitFatal, ExitFatal, ExitFatal},
+        {"no archive at all",
+         [](const std::string& path) {
+             FILE* file = fopen(path.c_str(), "wb");
+             fputs("just some text, no signature", file);
+             fclose(file);
+         },
+         ExitFatal, ExitFatal, ExitFatal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        c.make(NativePath(run.archive));
+        EXPECT_EQ(run.Go(Command::List), c.list);
+        EXPECT_EQ(run.Go(Command::Test), c.test);
+        // The test wrote nothing.
+        EXPECT_FALSE(std::filesystem::exists(NativePath(run.destination)));
+        EXPECT_EQ(run.Go(Command::Extract), c.extract);
+    }
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// The packer's small parts.
+// Faults caught: a configuration string whose fields land in the wrong slots
+// of the self-extractor (an empty field shifting the later ones, a "|" inside
+// a field, a run step that can never happen); a scrambling that the reader's
+// rule does not undo; volume names the reader would not look for; command
+// lines read wrongly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tools/mrvpack/configuration_string.h"
+#include "tools/mrvpack/pack_options.h"
+#include "tools/mrvpack/scramble.h"
+#include "tools/mrvpack/volume_set.h"
+#include "ui/portable/configuration.h"
+
+namespace {
+
+struct Applied {
+    DialogSettings settings;
+    char title[kTitleSize] = {};
+};
+
+// What the stub itself makes of the string.
+Applied ApplyLikeTheStub(const std::string& text)
+{
+    Applied result;
+    strcpy(result.settings.destination, "C:\\Programs");
+    EXPECT_TRUE(IsConfigurationString(text.c_str())) << text;
+    ApplyConfiguration(result.settings, text.c_str(), result.title);
+    return result;
+}
+
+TEST(ConfigurationString, FieldsLandInTheStubsSlots)
+{
+    struct Case {
+        const char* what;
+        ConfigurationFields fields;
+        const char* destination;
+        const char* title;
+        const char* about;
+        const char* command;
+        const char* question;
+        int automatic;
+        int runAfter;
+    };
+    ConfigurationFields defaults;
+    ConfigurationFields full;
+    full.destination = "{TEMP}setup";
+    full.destinationGiven = true;
+    full.title = "Installer";
+    full.titleGiven = true;
+    full.about = "About this";
+    full.aboutGiven = true;
+    full.command = "setup.exe /q";
+    full.commandGiven = true;
+    full.question = "Run setup?";
+    full.questionGiven = true;
+    ConfigurationFields automaticRun = full;
+    automaticRun.automatic = true;
+    automaticRun.questionGiven = false;
+    automaticRun.question.clear();
+    ConfigurationFields titleOnly;
+    titleOnly.title = "Only a title";
+    titleOnly.titleGiven = true;
+    const Case cases[] = {
+        {"defaults: the program's folder, no run step", defaults, "C:\\Programs",
+         "MARVOK Self-Extracting", "MARVOK Self-Extracting", "", "", 0, 0},
+        {"all six fields", full, nullptr, "Installer", "About this", "setup.exe /q", "Run setup?",
+         0, 1},
+        {"automatic run without a question still has six fields", automaticRun, nullptr,
+         "Installer", "About this", "setup.exe /q", "setup.exe /q", 1, 1},
+        {"a title alone keeps the other defaults", titleOnly, "C:\\Programs", "Only a title",
+         "MARVOK Self-Extracting", "", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(BuildConfigurationString(c.fields, text, error)) << error;
+        Applied applied = ApplyLikeTheStub(text);
+        if (c.destination != nullptr) {
+            EXPECT_STREQ(applied.settings.destination, c.destination);
+        }
+        else
+            EXPECT_NE(strstr(applied.settings.destination, "setup"), nullptr);
+        EXPECT_STREQ(applied.title, c.title);
+        EXPECT_STREQ(applied.settings.aboutText, c.about);
+        EXPECT_STREQ(applied.settings.command, c.command);
+        EXPECT_STREQ(applied.settings.question, c.question);
+        EXPECT_EQ(applied.settings.automatic, c.automatic);
+        EXPECT_EQ(applied.settings.runAfter, c.runAfter);
+    }
+}
+
+TEST(ConfigurationString, RefusesWhatTheStubWouldMisread)
+{
+    struct Case {
+        const char* what;
+        void (*set)(ConfigurationFields&);
+        const char* errorMentions;
+    };
+    const Case cases[] = {
+        {"empty destination",
+         [](ConfigurationFields& f) { f.destinationGiven = true; }, "--dest"},
+        {"empty title", [](ConfigurationFields& f) { f.titleGiven = true; }, "--title"},
+        {"empty about", [](ConfigurationFields& f) { f.aboutGiven = true; }, "--about"},
+        {"empty command",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.questionGiven = true;
+             f.question = "Go?";
+         },
+         "--run"},
+        {"empty question",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.command = "a.exe";
+             f.questionGiven = true;
+         },
+         "--question"},
+        {"separator in a field",
+         [](ConfigurationFields& f) {
+             f.titleGiven = true;
+             f.title = "a|b";
+         },
+         "'|'"},
+        {"question without a command",
+         [](ConfigurationFields& f) {
+             f.questionGiven = true;
+             f.question = "Go?";
+         },
+         "--run"},
+        {"command without question or automatic mode",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.command = "a.exe";
+         },
+         "--question"},
+        {"title longer than the stub's 127 characters",
+         [](ConfigurationFields& f) {
+             f.titleGiven = true;
+             f.title = std::string(128, 't');
+         },
+         "longer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigurationFields fields;
+        c.set(fields);
+        std::string text;
+        std::string error;
+        EXPECT_FALSE(BuildConfigurationString(fields, text, error));
+        EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+    }
+}
+
+// The reader's rule, written out from the format's description: rotate left
+// by i mod 8, then XOR with key byte i mod 8.
+uint8_t Unscrambled(const ScrambleKey& key, uint64_t position, uint8_t byte)
+{
+    unsigned r = static_cast<unsigned>(position % 8);
+    uint8_t rotated = r == 0 ? byte : static_cast<uint8_t>((byte << r) | (byte >> (8 - r)));
+    return static_cast<uint8_t>(rotated ^ key.bytes[r]);
+}
+
+TEST(Scramble, KeyFollowsTheReadersDerivation)
+{
+    // Position 9 clears key byte 1 whatever the character there.
+    ScrambleKey a = DeriveScrambleKey("abcdefghiX");
+    ScrambleKey b = DeriveScrambleKey("abcdefghiY");
+    EXPECT_EQ(0, memcmp(a.bytes, b.bytes, 8));
+    EXPECT_EQ(a.bytes[1], 0);
+    // Position 8 adds its character to key byte 0 without rotating it.
+    ScrambleKey nine = DeriveScrambleKey("A\x01\x01\x01\x01\x01\x01\x01\x05");
+    EXPECT_EQ(nine.bytes[0], static_cast<uint8_t>('A' + 5));
+    // Position 3 rotates by three bits.
+    ScrambleKey four = DeriveScrambleKey(std::string("\0\0\0\x21", 4));
+    EXPECT_EQ(0, four.bytes[3]); // a zero byte ends the password, as in the reader
+    ScrambleKey three = DeriveScrambleKey("\x01\x01\x01\x21");
+    EXPECT_EQ(three.bytes[3], static_cast<uint8_t>((0x21 << 3) | (0x21 >> 5)));
+    ScrambleKey empty = DeriveScrambleKey("");
+    for (uint8_t byte : empty.bytes)
+        EXPECT_EQ(byte, 0);
+}
+
+TEST(Scramble, ReaderRuleRestoresTheDataAtAnyStartPosition)
+{
+    ScrambleKey key = DeriveScrambleKey("secret password");
+    for (uint64_t start : {0ull, 3ull, 32765ull}) {
+        SCOPED_TRACE(start);
+        uint8_t data[21];
+        for (size_t i = 0; i < sizeof data; ++i)
+            data[i] = static_cast<uint8_t>(i * 37 + 11);
+        uint8_t scrambled[sizeof data];
+        memcpy(scrambled, data, sizeof data);
+        ScrambleBytes(key, start, scrambled, sizeof scrambled);
+        EXPECT_NE(0, memcmp(scrambled, data, sizeof data));
+        for (size_t i = 0; i < sizeof data; ++i)
+            EXPECT_EQ(Unscrambled(key, start + i, scrambled[i]), data[i]) << i;
+    }
+}
+
+TEST(VolumeNames, FollowTheReadersRule)
+{
+    struct Case {
+        const char* first;
+        uint32_t index;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/a/set.mrv", 0, "/tmp/a/set.mrv"},
+        {"/tmp/a/set.mrv", 1, "/tmp/a/set-000.mrv"},
+        {"/tmp/a/set.mrv", 2, "/tmp/a/set-001.mrv"},
+        {"C:\\Data\\set.up.exe", 1, "C:\\Data\\set.up-000.mrv"},
+        {"/tmp/a/set", 11, "/tmp/a/set-010.mrv"},
+        {"/tmp/a.b/set", 1, "/tmp/a.b/set-000.mrv"},
+        {"/tmp/my disk.x/set", 101, "/tmp/my disk.x/set-100.mrv"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
+}
+
+TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        const char* errorMentions;
+    };
+    const Case cases[] = {
+        {{"a.mrv", "dir"}, true, ""},
+        {{"-m0", "-v", "64k", "--sfx=stub.exe", "a.exe", "d1", "d2"}, true, ""},
+        {{"-o", "17", "a.mrv", "dir"}, false, "order"},
+        {{"-o", "1", "a.mrv", "dir"}, false, "order"},
+        {{"-M", "257", "a.mrv", "dir"}, false, "memory"},
+        {{"-v", "12q", "a.mrv", "dir"}, false, "volume"},
+        {{"a.mrv"}, false, "nothing"},
+        {{"--title", "T", "-c", "x", "a.mrv", "dir"}, false, "comment"},
+        {{"-c", "@@yes|a|b|c", "a.mrv", "dir"}, false, "@@"},
+        {{"--bogus", "a.mrv", "dir"}, false, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv = {const_cast<char*>("mrvpack")};
+        for (const char* a : c.args)
+            argv.push_back(const_cast<char*>(a));
+        PackOptions options;
+        std::string error;
+        bool ok = ParsePackArguments(static_cast<int>(argv.size()), argv.data(), options, error);
+        EXPECT_EQ(ok, c.ok) << c.args[0] << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+        }
+    }
+    // The second case's values.
+    std::vector<char*> argv = {const_cast<char*>("mrvpack"), const_cast<char*>("-m0"),
+                               const_cast<char*>("-v"), const_cast<char*>("64k"),
+                               const_cast<char*>("--sfx=stub.exe"), const_cast<char*>("a.exe"),
+                               const_cast<char*>("d1"), const_cast<char*>("d2")};
+    PackOptions options;
+    std::string error;
+    ASSERT_TRUE(ParsePackArguments(static_cast<int>(argv.size()), argv.data(), options, error));
+    EXPECT_EQ(options.method, 0);
+    EXPECT_EQ(options.volumeSize, 65536u);
+    EXPECT_TRUE(options.sfx);
+    EXPECT_EQ(options.stubPath, "stub.exe");
+    EXPECT_EQ(options.output, "a.exe");
+    EXPECT_EQ(options.inputs.size(), 2u);
+}
+
+} // namespace
