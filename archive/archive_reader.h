@@ -124,6 +124,9 @@ public:
 
     // ---- volumes and scrambling (volume_switch.cpp, unscramble.cpp) ----
     bool SwitchVolume();
+    bool NextVolumeName();
+    bool OpenNextVolume(int number);
+    bool WaitForVolume(int number);
     void DeriveScrambleKey();
     void Unscramble(uint8_t* chunk, uint32_t length);
 

@@ -35,7 +35,8 @@ bool ArchiveReader::PumpEntryData()
 
 bool ArchiveReader::CopyStored()
 {
-    while (remainingStored > 0) {
+    // A first part of no bytes that continues still has data to come.
+    while (remainingStored > 0 || (localHeader.entryFlags & kEntryContinues) != 0) {
         FillInput(ioBuffers);
         // The whole chunk, its first byte included; FillInput leaves the
         // cursor at the buffer's start when it could deliver nothing (a
@@ -65,37 +66,42 @@ bool ArchiveReader::SkipStoredData()
     return archiveFile->Skip(localHeader.storedSize);
 }
 
+// No chunk can be delivered: the copy ends and the decoder gets zeros.
+static uint8_t NoInput(IoBuffers& io)
+{
+    io.inCursor = io.inBuffer;
+    io.inCount = 0;
+    return 0;
+}
+
 uint8_t ArchiveReader::FillInput(IoBuffers& io)
 {
-    uint32_t n = remainingStored < uint32_t(kChunkSize) ? remainingStored : uint32_t(kChunkSize);
-    if (n == 0 || archiveFile->Read(io.inBuffer, n) != n) {
-        io.inCursor = io.inBuffer;
-        io.inCount = 0;
-        return 0;
-    }
-    io.inCount = n;
-    remainingStored -= n;
-
-    if (remainingStored == 0 && (localHeader.entryFlags & kEntryContinues) != 0) {
-        // The chunk is completed from the next volume's part of the entry;
-        // the new header's flags govern it from here on.
+    uint32_t count = 0;
+    for (;;) {
+        uint32_t room = kChunkSize - count;
+        uint32_t wanted = remainingStored < room ? remainingStored : room;
+        if (wanted != 0 && archiveFile->Read(io.inBuffer + count, wanted) != wanted)
+            return NoInput(io);
+        count += wanted;
+        remainingStored -= wanted;
+        if (remainingStored != 0 || (localHeader.entryFlags & kEntryContinues) == 0)
+            break;
+        // This volume's part is used up and the entry goes on: the chunk is
+        // completed from the next volume, whose header's flags govern it from
+        // here on. A part too short to fill the chunk that continues again is
+        // followed into the volume after it, so that every chunk but the last
+        // stays full and the unscrambling stays in step with the data.
         if (!SwitchVolume()) {
-            io.inCursor = io.inBuffer;
-            io.inCount = 0;
-            return 0;
+            // Refused once, not asked again by the decoder's next call.
+            localHeader.entryFlags = static_cast<uint8_t>(localHeader.entryFlags & ~kEntryContinues);
+            return NoInput(io);
         }
         remainingStored = localHeader.storedSize;
-        uint32_t room = kChunkSize - n;
-        uint32_t e = remainingStored < room ? remainingStored : room;
-        if (e != 0 && archiveFile->Read(io.inBuffer + n, e) != e) {
-            io.inCursor = io.inBuffer;
-            io.inCount = 0;
-            return 0;
-        }
-        io.inCount += e;
-        remainingStored -= e;
     }
+    if (count == 0)
+        return NoInput(io);
 
+    io.inCount = count;
     if ((localHeader.entryFlags & kEntryScrambled) != 0)
         Unscramble(io.inBuffer, io.inCount);
 

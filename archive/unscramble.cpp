@@ -1,15 +1,15 @@
-// Undoing the scrambling of an entry's stored bytes. Not built yet: the key
-// stays zero and the bytes pass unchanged, so a scrambled entry fails its CRC
-// check with the password message.
-#include <cstring>
-
+// The reader's side of the scrambling. The key is derived once per run from
+// the password the run was given (always the empty one in the program) and
+// kept across volume switches.
 #include "archive/archive_reader.h"
+#include "archive/scramble.h"
 
 void ArchiveReader::DeriveScrambleKey()
 {
-    memset(scrambleKey, 0, sizeof scrambleKey);
+    DeriveKeyFromPassword(password, sizeof password, scrambleKey);
 }
 
-void ArchiveReader::Unscramble(uint8_t*, uint32_t)
+void ArchiveReader::Unscramble(uint8_t* chunk, uint32_t length)
 {
+    UnscrambleChunk(scrambleKey, chunk, length);
 }

@@ -1,10 +1,55 @@
-// Moving to the next volume file. Not built yet: a run that needs a further
-// volume ends there, inside an entry as a short read (the entry then fails
-// its CRC check) and at a volume-end header as the end of the walk.
-// NextVolumeName, OpenNextVolume and WaitForVolume belong here.
+// Moving to the next volume file, inside an entry whose data goes on there or
+// at a header that marks a volume's end. The reader only moves forward; the
+// user is asked for a volume that is not there, as often as it takes.
 #include "archive/archive_reader.h"
+#include "archive/volume_name.h"
+#include "pathutil/pathutil.h"
+#include "ui/portable/message_reporter.h"
+#include "ui/portable/message_text.h"
+#include "ui/portable/string_ids.h"
+
+static const char kVolumePromptTitle[] = "Quillmont";
 
 bool ArchiveReader::SwitchVolume()
 {
-    return false;
+    // A name too long for the path buffer names no file that could be opened;
+    // the entry then ends short and its CRC check tells the user.
+    if (!NextVolumeName())
+        return false;
+    if (!OpenNextVolume(static_cast<int>(volumeIndex) + 1))
+        return false;
+    if (dialog != nullptr)
+        dialog->ShowStatus(0, -1, FindFileNamePart(archivePath));
+    ++volumeIndex;
+    if (!ReadMainHeader())
+        return false;
+    return ReadLocalHeader();
+}
+
+bool ArchiveReader::NextVolumeName()
+{
+    return ::NextVolumeName(archivePath, sizeof archivePath);
+}
+
+bool ArchiveReader::OpenNextVolume(int number)
+{
+    if (!WaitForVolume(number))
+        return false;
+    archiveFile->Close();
+    return OpenArchive();
+}
+
+bool ArchiveReader::WaitForVolume(int number)
+{
+    while (!FileExists(archivePath)) {
+        char format[kFormatBufferSize] = {};
+        PlatformLoadString(IdVolumePrompt, format, sizeof format);
+        // A long path makes the text longer than its box's buffer: it is cut.
+        char text[kFormatBufferSize];
+        FormatMessageText(text, sizeof text, format, archivePath, number);
+        UserInterface* ui = CurrentUserInterface();
+        if (ui == nullptr || !ui->AskOkCancel(dialogWindow, text, kVolumePromptTitle))
+            return false;
+    }
+    return true;
 }

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "archive/crc32.h"
+#include "archive/scramble.h"
 #include "decoder/encode_entry.h"
 #include "decoder/model.h"
 #include "decoder/model_heap.h"
+#include "tools/writer/writer_records.h"
 
 void PutU16(Bytes& out, uint16_t value)
 {
@@ -88,6 +90,18 @@ ArchiveWriter::~ArchiveWriter() = default;
 
 bool ArchiveWriter::StoredForm(const WriterEntry& entry, Bytes& stored)
 {
+    if (!PlainStoredForm(entry, stored))
+        return false;
+    if (entry.scramble && !stored.empty()) {
+        uint8_t key[kScrambleKeySize];
+        DeriveKeyFromPassword(entry.password.c_str(), static_cast<uint32_t>(entry.password.size()), key);
+        ScrambleChunk(key, stored.data(), static_cast<uint32_t>(stored.size()), 0);
+    }
+    return true;
+}
+
+bool ArchiveWriter::PlainStoredForm(const WriterEntry& entry, Bytes& stored)
+{
     if (entry.useStored) {
         stored = entry.stored;
         return true;
@@ -106,45 +120,61 @@ bool ArchiveWriter::StoredForm(const WriterEntry& entry, Bytes& stored)
     return encodeEntry(encoder->model, entry.data.data(), entry.data.size(), order, *encoder);
 }
 
+void PutMainHeader(Bytes& out, const WriterMainHeader& header, bool withComment)
+{
+    PutU32(out, 0x0201564D);
+    PutU16(out, header.version);
+    PutU32(out, header.stampA);
+    PutU32(out, header.stampB);
+    out.push_back(0);
+    PutU16(out, header.archiveFlags);
+    PutU16(out, 0);
+    PutU16(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU16(out, static_cast<uint16_t>(header.extraBlock.size()));
+    PutU16(out, static_cast<uint16_t>(withComment ? header.comment.size() : 0));
+    out.insert(out.end(), header.extraBlock.begin(), header.extraBlock.end());
+    if (withComment)
+        out.insert(out.end(), header.comment.begin(), header.comment.end());
+}
+
+uint8_t EntryFlags(const WriterEntry& entry)
+{
+    return static_cast<uint8_t>(entry.entryFlags | (entry.scramble ? 0x01 : 0));
+}
+
+void PutLocalHeader(Bytes& out, const WriterEntry& entry, uint8_t flags, uint32_t storedSize)
+{
+    PutU32(out, 0x0403564D);
+    PutU32(out, entry.codingParameters);
+    PutU32(out, entry.stamp);
+    PutU32(out, entry.useCrc ? entry.crc : WriterCrc32(entry.data));
+    PutU32(out, storedSize);
+    PutU32(out, entry.useUnpackedSize ? entry.unpackedSize : static_cast<uint32_t>(entry.data.size()));
+    out.push_back(0);
+    out.push_back(entry.method);
+    out.push_back(0);
+    out.push_back(flags);
+    PutU32(out, entry.attributes);
+    PutU16(out, entry.useNameLength ? entry.nameLength : static_cast<uint16_t>(entry.name.size()));
+    PutU16(out, entry.useExtraLength ? entry.extraLength : static_cast<uint16_t>(entry.extra.size()));
+    PutU16(out, 0);
+    out.insert(out.end(), entry.name.begin(), entry.name.end());
+    out.insert(out.end(), entry.extra.begin(), entry.extra.end());
+}
+
 bool ArchiveWriter::Build(Bytes& out)
 {
     out = prefix;
-    PutU32(out, 0x0201564D);
-    PutU16(out, mainHeader.version);
-    PutU32(out, mainHeader.stampA);
-    PutU32(out, mainHeader.stampB);
-    out.push_back(0);
-    PutU16(out, mainHeader.archiveFlags);
-    PutU16(out, 0);
-    PutU16(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU16(out, static_cast<uint16_t>(mainHeader.extraBlock.size()));
-    PutU16(out, static_cast<uint16_t>(mainHeader.comment.size()));
-    out.insert(out.end(), mainHeader.extraBlock.begin(), mainHeader.extraBlock.end());
-    out.insert(out.end(), mainHeader.comment.begin(), mainHeader.comment.end());
+    PutMainHeader(out, mainHeader, true);
 
     for (const WriterEntry& entry : entries) {
         Bytes stored;
         if (!StoredForm(entry, stored))
             return false;
-        PutU32(out, 0x0403564D);
-        PutU32(out, entry.codingParameters);
-        PutU32(out, entry.stamp);
-        PutU32(out, entry.useCrc ? entry.crc : WriterCrc32(entry.data));
-        PutU32(out, entry.useStoredSize ? entry.storedSize : static_cast<uint32_t>(stored.size()));
-        PutU32(out, entry.useUnpackedSize ? entry.unpackedSize
-                                          : static_cast<uint32_t>(entry.data.size()));
-        out.push_back(0);
-        out.push_back(entry.method);
-        out.push_back(0);
-        out.push_back(entry.entryFlags);
-        PutU32(out, entry.attributes);
-        PutU16(out, entry.useNameLength ? entry.nameLength : static_cast<uint16_t>(entry.name.size()));
-        PutU16(out, entry.useExtraLength ? entry.extraLength : static_cast<uint16_t>(entry.extra.size()));
-        PutU16(out, 0);
-        out.insert(out.end(), entry.name.begin(), entry.name.end());
-        out.insert(out.end(), entry.extra.begin(), entry.extra.end());
+        PutLocalHeader(out, entry, EntryFlags(entry),
+                       entry.useStoredSize ? entry.storedSize : static_cast<uint32_t>(stored.size()));
         out.insert(out.end(), stored.begin(), stored.end());
     }
     out.insert(out.end(), trailer.begin(), trailer.end());

@@ -44,6 +44,21 @@ struct WriterEntry {
     uint16_t nameLength = 0;
     bool useExtraLength = false;
     uint16_t extraLength = 0;
+
+    // Scrambles the stored bytes with the key of `password` and sets bit 0
+    // of the flags (volume_writer.cpp has the rest of the volume side).
+    bool scramble = false;
+    std::string password;
+};
+
+// Where a multi-volume archive's volumes end: after `storedOffset` bytes of
+// entry `entry`'s stored data, which then continues in the next volume. An
+// offset of 0 ends the volume before the entry with a volume-end header;
+// so does a cut at entry index entries.size(), before the end record. An
+// offset equal to the previous cut's gives an empty continuation part.
+struct VolumeCut {
+    size_t entry;
+    uint32_t storedOffset;
 };
 
 // A directory entry: attribute 0x10 and no data.
@@ -78,12 +93,31 @@ public:
     bool Build(Bytes& out);
     bool WriteFile(const std::string& path);
 
+    // The archive as volumes of at most `volumeSize` bytes each (the prefix
+    // counts in the first), split where the space runs out. Volumes after
+    // the first carry the main header without its comment. False when an
+    // entry cannot be encoded or the size leaves no room to make progress.
+    bool BuildVolumes(uint32_t volumeSize, std::vector<Bytes>& volumes);
+    // The same with the volume ends given; false for cuts out of order or
+    // beyond an entry's stored data.
+    bool BuildVolumesAt(const std::vector<VolumeCut>& cuts, std::vector<Bytes>& volumes);
+
 private:
     struct Encoder;
     bool StoredForm(const WriterEntry& entry, Bytes& stored);
+    bool PlainStoredForm(const WriterEntry& entry, Bytes& stored);
+    // The stored forms of all entries, in order, scrambled where asked.
+    bool StoredForms(std::vector<Bytes>& forms);
+    bool AssembleVolumes(const std::vector<Bytes>& forms, const std::vector<VolumeCut>& cuts,
+                         std::vector<Bytes>& volumes);
     std::unique_ptr<Encoder> encoder;
 };
 
 // Little-endian helpers, also handy for hand-made fixtures.
 void PutU16(Bytes& out, uint16_t value);
 void PutU32(Bytes& out, uint32_t value);
+
+// The names of the volumes after `firstPath`, as the reader derives them
+// (archive/volume_name.h): `count` paths, the first path included. Empty
+// when a name does not fit a path buffer.
+std::vector<std::string> VolumePaths(const std::string& firstPath, size_t count);

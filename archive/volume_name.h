@@ -1,0 +1,14 @@
+// The names of an archive's further volumes. The packer and the archive
+// writer name the volumes they write with the same function, so that the
+// reader always looks for the file that was made.
+#pragma once
+
+#include <cstdint>
+
+// Rewrites `path` (a buffer of `size` bytes) with the name of the volume that
+// follows it: the extension is cut off; when the file name ends in a dash and
+// three or more decimal digits, that number goes up by one (-009 -> -010,
+// -999 -> -1000), else "-000" is added; then ".mrv" is appended. Only the
+// file-name part is searched for the dash, so a dash in a folder name is left
+// alone. False, with `path` unchanged, when the new name does not fit.
+bool NextVolumeName(char* path, uint32_t size);

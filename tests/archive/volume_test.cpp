@@ -1,0 +1,378 @@
+// Entries across volumes and scrambled entries, read from files the writer
+// cut into volumes. Faults caught: a chunk not completed from the next volume
+// (a short chunk puts the unscrambling out of step and costs a progress
+// step), a short middle part not followed into a third volume, the new
+// header's size, flags or CRC not taking over, the prompt shown for a volume
+// that is there or not shown again while it is missing, a refused volume not
+// ending the entry with its CRC warning, a volume-end header not followed,
+// the source line not naming the new volume, the wrong key not reported as
+// the password message.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/archive/extraction_fixture.h"
+
+namespace {
+
+// The volume files of `volumes` under the run's archive name and the names
+// that follow it.
+bool WriteVolumes(Extraction& run, const std::vector<Bytes>& volumes)
+{
+    std::vector<std::string> paths = VolumePaths(run.archive, volumes.size());
+    if (paths.size() != volumes.size())
+        return false;
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        if (!WriteWholeFile(paths[i], volumes[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string VolumePath(const Extraction& run, size_t index)
+{
+    return VolumePaths(run.archive, index + 1).back();
+}
+
+std::string Prompt(int number, const std::string& path)
+{
+    char format[256] = {};
+    PlatformLoadString(83, format, sizeof format);
+    char text[256];
+    FormatMessageText(text, sizeof text, format, path.c_str(), number);
+    return std::string("Quillmont|") + text;
+}
+
+int Steps(const RecordingDisplay& display)
+{
+    int steps = 0;
+    for (const DisplayEvent& e : display.events)
+        steps += e.what == 'P' && e.kind == 1 ? 1 : 0;
+    return steps;
+}
+
+std::vector<std::string> SourceLines(const RecordingDisplay& display)
+{
+    std::vector<std::string> lines;
+    for (const DisplayEvent& e : display.events) {
+        if (e.what == 'S' && e.kind == 0)
+            lines.push_back(e.text);
+    }
+    return lines;
+}
+
+// Reads one entry's chunks straight from the reader's FillInput, as the copy
+// and the decoder do, from the first volume's first entry on.
+struct ChunkReading {
+    std::vector<uint32_t> sizes;
+    Bytes data;
+    uint32_t switches = 0;
+};
+
+bool ReadChunks(const std::string& archive, ChunkReading& reading)
+{
+    ArchiveReader reader(archive.c_str(), nullptr);
+    if (!reader.PrepareFiles() || !reader.AllocIoBuffers() || !reader.OpenArchive() ||
+        !reader.ReadMainHeader() || !reader.ReadLocalHeader()) {
+        reader.ReleaseFiles();
+        return false;
+    }
+    reader.passwordGiven = 1;
+    reader.DeriveScrambleKey();
+    reader.remainingStored = reader.localHeader.storedSize;
+    for (int guard = 0; guard < 100; ++guard) {
+        uint8_t first = reader.FillInput(reader.ioBuffers);
+        if (reader.ioBuffers.inCount == 0 && reader.ioBuffers.inCursor == reader.ioBuffers.inBuffer)
+            break;
+        reading.sizes.push_back(reader.ioBuffers.inCount + 1);
+        reading.data.push_back(first);
+        reading.data.insert(reading.data.end(), reader.ioBuffers.inCursor,
+                            reader.ioBuffers.inCursor + reader.ioBuffers.inCount);
+    }
+    reading.switches = reader.volumeIndex;
+    reader.archiveFile->Close();
+    reader.FreeIoBuffers();
+    reader.ReleaseFiles();
+    return true;
+}
+
+TEST(VolumeChunks, ChunksStayFullAcrossVolumeEnds)
+{
+    struct Case {
+        const char* what;
+        uint32_t size;
+        std::vector<uint32_t> cuts;
+        bool scramble;
+        std::vector<uint32_t> chunks;
+    } cases[] = {
+        {"split at 10,000: 10,000 + 22,768 in the first chunk", 50000, {10000}, false, {32768, 17232}},
+        {"split one before the chunk's end", 50000, {32767}, false, {32768, 17232}},
+        {"split at the chunk's end", 50000, {32768}, false, {32768, 17232}},
+        {"split one after the chunk's end", 50000, {32769}, false, {32768, 17232}},
+        {"a middle part of 5,000 continues into a third volume", 50000, {10000, 15000}, false,
+         {32768, 17232}},
+        {"four parts within one chunk", 30000, {100, 200, 300}, false, {30000}},
+        {"an empty middle part", 50000, {32768, 32768}, false, {32768, 17232}},
+        {"the last part empty", 32768, {32768}, false, {32768}},
+        {"scrambled, split at an odd position", 50000, {10003}, true, {32768, 17232}},
+        {"scrambled, across three volumes", 70000, {5, 40001}, true, {32768, 32768, 4464}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        WriterEntry entry = StoredEntry("e.bin", Pattern(c.size, 3));
+        entry.scramble = c.scramble;
+        writer.Add(entry);
+        std::vector<VolumeCut> cuts;
+        for (uint32_t at : c.cuts)
+            cuts.push_back({0, at});
+        std::vector<Bytes> volumes;
+        ASSERT_TRUE(writer.BuildVolumesAt(cuts, volumes));
+        ASSERT_EQ(c.cuts.size() + 1, volumes.size());
+        ASSERT_TRUE(WriteVolumes(run, volumes));
+
+        ChunkReading reading;
+        ASSERT_TRUE(ReadChunks(run.archive, reading));
+        EXPECT_EQ(c.chunks, reading.sizes);
+        EXPECT_TRUE(reading.data == Pattern(c.size, 3));
+        EXPECT_EQ(c.cuts.size(), reading.switches);
+        EXPECT_TRUE(run.ui.questions.empty());
+    }
+}
+
+TEST(VolumeExtraction, SplitEntriesAreCompletedFromTheNextVolumes)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    const Bytes stored = Pattern(50000, 4);
+    const Bytes text = TextBytes(std::string(60000, 'q') + "end");
+    writer.Add(StoredEntry("first.bin", stored));
+    writer.Add(CompressedEntry("second.txt", text, 6, 2));
+    writer.Add(StoredEntry("third.txt", TextBytes("after")));
+    std::vector<Bytes> volumes;
+    // The stored entry is cut at 10,000 bytes, the compressed one early in
+    // its data, and the third entry begins the last volume after a
+    // volume-end header.
+    ASSERT_TRUE(writer.BuildVolumesAt({{0, 10000}, {1, 7}, {2, 0}}, volumes));
+    ASSERT_EQ(4u, volumes.size());
+    ASSERT_TRUE(WriteVolumes(run, volumes));
+
+    EXPECT_EQ(1, run.RunFile());
+    EXPECT_TRUE(run.ui.messages.empty());
+    EXPECT_TRUE(run.ui.questions.empty());
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("first.bin", out));
+    EXPECT_TRUE(out == stored);
+    ASSERT_TRUE(run.Extracted("second.txt", out));
+    EXPECT_TRUE(out == text);
+    ASSERT_TRUE(run.Extracted("third.txt", out));
+    EXPECT_EQ(TextBytes("after"), out);
+    // Two full blocks for the first entry, not three.
+    EXPECT_EQ(2 + 2 + 1, Steps(run.display));
+    EXPECT_EQ(SourceLines(run.display),
+              std::vector<std::string>({"test-000.mrv", "test-001.mrv", "test-002.mrv"}));
+}
+
+TEST(VolumeExtraction, SizeLimitedVolumesRoundTrip)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.mainHeader.comment = "@@a comment only the first volume carries";
+    for (int i = 0; i < 6; ++i)
+        writer.Add(StoredEntry("f" + std::to_string(i) + ".bin", Pattern(3000 + 7000 * i, i)));
+    writer.Add(DirectoryEntry("dir"));
+    writer.Add(CompressedEntry("c.txt", TextBytes(std::string(30000, 'k')), 4, 1));
+    std::vector<Bytes> volumes;
+    ASSERT_TRUE(writer.BuildVolumes(9000, volumes));
+    ASSERT_GT(volumes.size(), 8u);
+    for (const Bytes& v : volumes)
+        EXPECT_LE(v.size(), 9000u);
+    ASSERT_TRUE(WriteVolumes(run, volumes));
+
+    EXPECT_EQ(1, run.RunFile());
+    EXPECT_TRUE(run.ui.messages.empty());
+    Bytes out;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(run.Extracted("f" + std::to_string(i) + ".bin", out));
+        EXPECT_TRUE(out == Pattern(3000 + 7000 * i, i)) << i;
+    }
+    EXPECT_TRUE(run.Exists("dir"));
+    ASSERT_TRUE(run.Extracted("c.txt", out));
+    EXPECT_EQ(TextBytes(std::string(30000, 'k')), out);
+
+    std::vector<Bytes> none;
+    EXPECT_FALSE(writer.BuildVolumes(100, none));
+}
+
+// Answers the volume prompt from a script; `beforeAnswer` runs before each
+// answer with the number of the prompt (1 for the first). Declared after the
+// run, whose own recorder it takes over from.
+class VolumePromptUi : public RecordingUi {
+public:
+    VolumePromptUi() { SetUserInterface(this); }
+    bool AskOkCancel(WindowHandle owner, const char* text, const char* title) override
+    {
+        owners.push_back(owner);
+        RecordingUi::AskOkCancel(owner, text, title);
+        if (beforeAnswer)
+            beforeAnswer(static_cast<int>(questions.size()));
+        return static_cast<int>(questions.size()) <= okAnswers;
+    }
+    std::function<void(int)> beforeAnswer;
+    int okAnswers = 0;
+    std::vector<WindowHandle> owners;
+};
+
+struct MissingVolumeRun {
+    Extraction run;
+    std::vector<Bytes> volumes;
+    const Bytes data = Pattern(50000, 6);
+
+    // One stored entry split at 10,000 stored bytes, then a second entry
+    // after a volume-end header; the second volume is left out.
+    explicit MissingVolumeRun(bool scramble = false)
+    {
+        ArchiveWriter writer;
+        WriterEntry entry = StoredEntry("split.bin", data);
+        entry.scramble = scramble;
+        writer.Add(entry);
+        writer.Add(StoredEntry("later.txt", TextBytes("later")));
+        writer.BuildVolumesAt({{0, 10000}, {1, 0}}, volumes);
+        WriteVolumes(run, volumes);
+        remove(NativePath(VolumePath(run, 1)).c_str());
+    }
+};
+
+TEST(VolumePrompt, CancelEndsTheSplitEntryWithItsCrcWarning)
+{
+    for (bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble ? "scrambled" : "plain");
+        MissingVolumeRun missing(scramble);
+        VolumePromptUi ui;
+        ASSERT_EQ(3u, missing.volumes.size());
+        EXPECT_EQ(1, missing.run.RunFile());
+        EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(missing.run, 1))}));
+        // Owned by the main dialog.
+        EXPECT_EQ(ui.owners, std::vector<WindowHandle>({missing.run.display.window}));
+        std::vector<std::string> boxes;
+        for (const RecordedMessage& m : ui.messages)
+            boxes.push_back(std::to_string(m.kind) + "|" + m.title + "|" + m.text);
+        EXPECT_EQ(boxes, std::vector<std::string>({Box(2, scramble ? 227 : 208, "split.bin")}));
+        EXPECT_FALSE(missing.run.Exists("later.txt"));
+        EXPECT_TRUE(SourceLines(missing.run.display).empty());
+    }
+}
+
+TEST(VolumePrompt, OkAsksAgainUntilTheVolumeIsThere)
+{
+    MissingVolumeRun missing;
+    VolumePromptUi ui;
+    ui.okAnswers = 100;
+    ui.beforeAnswer = [&](int prompt) {
+        if (prompt == 3)
+            WriteWholeFile(VolumePath(missing.run, 1), missing.volumes[1]);
+    };
+    EXPECT_EQ(1, missing.run.RunFile());
+    const std::string prompt = Prompt(1, VolumePath(missing.run, 1));
+    EXPECT_EQ(ui.questions, std::vector<std::string>({prompt, prompt, prompt}));
+    EXPECT_TRUE(ui.messages.empty());
+    Bytes out;
+    ASSERT_TRUE(missing.run.Extracted("split.bin", out));
+    EXPECT_TRUE(out == missing.data);
+    ASSERT_TRUE(missing.run.Extracted("later.txt", out));
+    EXPECT_EQ(TextBytes("later"), out);
+}
+
+TEST(VolumePrompt, SecondSwitchShowsTwoAndAVolumeEndHeaderCanBeCancelled)
+{
+    MissingVolumeRun missing;
+    VolumePromptUi ui;
+    // The split entry completes; the third volume, reached through the
+    // volume-end header, is missing and refused.
+    WriteWholeFile(VolumePath(missing.run, 1), missing.volumes[1]);
+    remove(NativePath(VolumePath(missing.run, 2)).c_str());
+    EXPECT_EQ(1, missing.run.RunFile());
+    EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(2, VolumePath(missing.run, 2))}));
+    EXPECT_TRUE(ui.messages.empty());
+    Bytes out;
+    ASSERT_TRUE(missing.run.Extracted("split.bin", out));
+    EXPECT_TRUE(out == missing.data);
+    EXPECT_FALSE(missing.run.Exists("later.txt"));
+}
+
+TEST(VolumePrompt, LongPathIsCutToTheBox)
+{
+    Extraction run;
+    VolumePromptUi ui;
+    run.archive = run.folder.Path(std::string(180, 'n') + ".exe");
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("a.bin", Pattern(100)));
+    std::vector<Bytes> volumes;
+    ASSERT_TRUE(writer.BuildVolumesAt({{0, 50}}, volumes));
+    ASSERT_TRUE(WriteWholeFile(run.archive, volumes[0]));
+    EXPECT_EQ(1, run.RunFile());
+    ASSERT_EQ(1u, ui.questions.size());
+    EXPECT_EQ(std::string("Quillmont|").size() + 255, ui.questions[0].size());
+    EXPECT_EQ(Prompt(1, VolumePath(run, 1)), ui.questions[0]);
+}
+
+TEST(VolumeFailures, NextVolumeThatIsNoArchiveIsReported)
+{
+    MissingVolumeRun missing;
+    VolumePromptUi ui;
+    const std::string next = VolumePath(missing.run, 1);
+    // A signature cut short: the file is read to its end without a read
+    // error, so the reader says it holds no archive.
+    ASSERT_TRUE(WriteWholeFile(next, Bytes{0x20, 0x4D, 0x56}));
+    EXPECT_EQ(1, missing.run.RunFile());
+    EXPECT_TRUE(ui.questions.empty());
+    std::vector<std::string> boxes;
+    for (const RecordedMessage& m : ui.messages)
+        boxes.push_back(std::to_string(m.kind) + "|" + m.title + "|" + m.text);
+    EXPECT_EQ(boxes, std::vector<std::string>({Box(4, 226, next), Box(2, 208, "split.bin")}));
+}
+
+TEST(Scrambling, RightKeyPassesAndWrongKeyShowsThePasswordMessage)
+{
+    struct Case {
+        const char* what;
+        const char* password;
+        bool compressed;
+        bool split;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"stored, empty password", "", false, false, {}},
+        {"compressed, empty password", "", true, false, {}},
+        {"compressed, empty password, split", "", true, true, {}},
+        {"stored, another password", "secret", false, false, {Box(2, 227, "s.bin")}},
+        {"compressed, another password", "secret", true, false, {Box(2, 227, "s.bin")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        const Bytes data = c.compressed ? TextBytes(std::string(40000, 'w') + "xyz") : Pattern(40000, 8);
+        WriterEntry entry = c.compressed ? CompressedEntry("s.bin", data, 5, 1) : StoredEntry("s.bin", data);
+        entry.scramble = true;
+        entry.password = c.password;
+        writer.Add(entry);
+        // An unscrambled entry after it is copied unchanged whatever the key.
+        writer.Add(StoredEntry("plain.bin", Pattern(1000, 2)));
+        std::vector<Bytes> volumes;
+        ASSERT_TRUE(writer.BuildVolumesAt(c.split ? std::vector<VolumeCut>{{0, 9}} : std::vector<VolumeCut>{},
+                                          volumes));
+        ASSERT_TRUE(WriteVolumes(run, volumes));
+        EXPECT_EQ(1, run.RunFile());
+        EXPECT_EQ(c.boxes, run.Boxes());
+        Bytes out;
+        if (c.boxes.empty()) {
+            ASSERT_TRUE(run.Extracted("s.bin", out));
+            EXPECT_TRUE(out == data);
+            ASSERT_TRUE(run.Extracted("plain.bin", out));
+            EXPECT_TRUE(out == Pattern(1000, 2));
+        }
+    }
+}
+
+} // namespace
