@@ -44,9 +44,20 @@ bool ArchiveReader::WaitForVolume(int number)
     while (!FileExists(archivePath)) {
         char format[kFormatBufferSize] = {};
         PlatformLoadString(IdVolumePrompt, format, sizeof format);
-        // A long path makes the text longer than its box's buffer: it is cut.
+        // A long path makes the text longer than the box's 255 characters:
+        // it is cut there, on a character boundary so that no lone lead
+        // byte of a double-byte character ends it.
+        char full[kComposedBufferSize];
+        FormatMessageText(full, sizeof full, format, archivePath, number);
+        const char* end = full;
+        while (*end != '\0') {
+            const char* next = PlatformCharNext(end);
+            if (next - full > kFormatBufferSize - 1)
+                break;
+            end = next;
+        }
         char text[kFormatBufferSize];
-        FormatMessageText(text, sizeof text, format, archivePath, number);
+        CopyText(text, full, static_cast<uint32_t>(end - full) + 1);
         UserInterface* ui = CurrentUserInterface();
         if (ui == nullptr || !ui->AskOkCancel(dialogWindow, text, kVolumePromptTitle))
             return false;

@@ -9,9 +9,11 @@
 // the password message.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "tests/archive/extraction_fixture.h"
+#include "tests/pathutil/code_page.h"
 
 namespace {
 
@@ -373,6 +375,40 @@ TEST(Scrambling, RightKeyPassesAndWrongKeyShowsThePasswordMessage)
             EXPECT_TRUE(out == Pattern(1000, 2));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using VolumePromptDoubleByte = DoubleByteCodePage;
+
+// A path of double-byte characters that reaches past the box's 255
+// characters: the text is cut before a character whose trail byte would
+// fall beyond the limit, not between its two bytes.
+TEST_F(VolumePromptDoubleByte, LongPathIsCutOnACharacterBoundary)
+{
+    char format[256] = {};
+    PlatformLoadString(83, format, sizeof format);
+    char withoutPath[512];
+    FormatMessageText(withoutPath, sizeof withoutPath, format, "", 1);
+    // The path stands between "[" and the closing "]" at the end.
+    const size_t pathOffset = strlen(withoutPath) - 1;
+    const size_t pairsOffset = pathOffset + 3;
+    const std::string padding((254 - pairsOffset) % 2, 'a');
+    std::string path = "C:\\" + padding;
+    for (int i = 0; i < 100; ++i)
+        path += "\x95\x41";
+    ASSERT_LT(path.size(), size_t(kPathSize));
+
+    RecordingUi ui;
+    ArchiveReader reader(path.c_str(), nullptr);
+    EXPECT_FALSE(reader.WaitForVolume(1));
+    ASSERT_EQ(1u, ui.questions.size());
+    const std::string text = ui.questions[0].substr(std::string("Quillmont|").size());
+    char full[512];
+    FormatMessageText(full, sizeof full, format, path.c_str(), 1);
+    EXPECT_EQ(std::string(full, 254), text);
 }
 
 } // namespace
