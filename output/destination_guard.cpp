@@ -7,19 +7,24 @@ static bool IsSeparator(const char* p)
     return *p == '\\' || *p == '/';
 }
 
-// "..", and the forms the platform trims to it (more dots, trailing spaces),
-// are taken as a step up: refusing an odd name is cheaper than guessing how
-// a file system reads it.
-static bool ClimbsUp(const char* start, const char* end)
+// Windows trims trailing dots and spaces from a component, so one made only
+// of dots and spaces may end up as "..", "." or nothing at all. Two dots or
+// more are taken as a step up, fewer as no step: refusing an odd name is
+// cheaper than guessing how a file system reads it.
+enum Step { StepDown, StepNone, StepUp };
+
+static Step ComponentStep(const char* start, const char* end)
 {
+    if (start == end)
+        return StepNone;
     int dots = 0;
     for (const char* p = start; p < end; ++p) {
         if (*p == '.')
             ++dots;
         else if (*p != ' ')
-            return false;
+            return StepDown;
     }
-    return dots >= 2;
+    return dots >= 2 ? StepUp : StepNone;
 }
 
 bool LeavesDestination(const char* name)
@@ -36,10 +41,11 @@ bool LeavesDestination(const char* name)
         const char* start = p;
         while (*p != '\0' && !IsSeparator(p))
             p = PlatformCharNext(p);
-        if (ClimbsUp(start, p)) {
+        Step step = ComponentStep(start, p);
+        if (step == StepUp) {
             if (--depth < 0)
                 return true;
-        } else if (p != start && !(p - start == 1 && *start == '.')) {
+        } else if (step == StepDown) {
             ++depth;
         }
         if (*p != '\0')

@@ -39,6 +39,12 @@ TEST(LeavesDestination, RelativeNamesStayInsideDrivesAndRootsAreLeftToTheQuestio
         {"a\\.. \\..\\b.txt", true},
         {"a\\...\\..\\..\\b.txt", true},
         {"..a\\b..\\c", false},
+        // Found by fuzzing: ". " and "  " are trimmed to "." and nothing, so
+        // they are no step down for the ".." after them to undo.
+        {". \\.. \\x", true},
+        {"a\\ . \\..\\..\\x", true},
+        {"  \\..\\x", true},
+        {"a\\ \\..\\x", false},
         {"C:a.txt", true},
         {"C:..\\a.txt", true},
         {"C:/a.txt", true},
