@@ -5,6 +5,15 @@
 namespace {
 
 ModelHeap gHeap;
+
+inline void prefetchRef(const uint8_t* base, uint32_t ref) {
+#if defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + ref));
+#else
+    (void)base;
+    (void)ref;
+#endif
+}
 Model gModel(gHeap);
 
 // Hands the decoded bytes over; the buffer is empty afterwards whatever the
@@ -59,10 +68,12 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
 
     for (;;) {
         ContextRecord* ctx = m.contextAt(m.currentContext);
-        // The shorter context is wanted after this symbol (model update or
-        // escape); its unit is rarely in cache, and the divisions ahead
-        // leave time to fetch it.
-        __builtin_prefetch(m.base + ctx->shorterContext());
+        // The shorter context is wanted by the update or an escape, and in a
+        // context of several states the next one is most likely the first
+        // state's child: such units are rarely in cache, so they are fetched
+        // while this symbol is decoded. A prefetch never faults, whatever
+        // the reference.
+        prefetchRef(m.base, ctx->shorterContext());
         if (ctx->stateCount() == 1) {
             uint16_t* prob = m.binaryProb(ctx);
             rc.setBinaryScale();
@@ -75,6 +86,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             }
         } else {
             StateRecord* s = m.listOf(ctx);
+            prefetchRef(m.base, s->child());
             const uint32_t scale = ctx->freqSum();
             if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             uint32_t hi = s->freq;

@@ -17,6 +17,7 @@ bool Model::startModel(int order) {
     if (order >= 2) {
         base = heap->bytes();
         heapSize = heap->sizeBytes();
+        contextLimit = heapSize - kUnitSize;
         orderLimit = order;
         restartModel();
         fixedEstimator.shift = 7;

@@ -105,17 +105,16 @@ public:
     uint32_t refOf(const void* p) const { return uint32_t(static_cast<const uint8_t*>(p) - base); }
     StateRecord* listOf(const ContextRecord* ctx) const { return stateAt(ctx->stateList()); }
 
-    // A context reference taken from the heap is used only when the whole
-    // unit and its state list lie inside the unit area and the counts make
-    // sense; everything the coders then touch is inside the heap.
+    // A context reference taken from the heap is used only when its unit and
+    // its state list lie inside the heap and its counts make sense; then
+    // everything the coders and the update touch is inside the heap. (Kept
+    // to a few compares: it runs for every context entered.)
     bool validContext(uint32_t ref) const {
-        if (ref < heap->unitsBase || ref > heapSize - kUnitSize) return false;
+        if (ref > contextLimit) return false;
         const ContextRecord* ctx = contextAt(ref);
         uint32_t n = ctx->stateCount();
         if (n == 1) return true;
-        uint32_t list = ctx->stateList();
-        return n - 2 <= 254 && ctx->freqSum() != 0 && list >= heap->unitsBase &&
-               list <= heapSize - n * uint32_t(sizeof(StateRecord));
+        return n - 2 <= 254 && ctx->freqSum() != 0 && ctx->stateList() <= heapSize - n * uint32_t(sizeof(StateRecord));
     }
 
     // ---- one-state contexts ----
@@ -214,6 +213,7 @@ public:
     ModelHeap* heap;
     uint8_t* base = nullptr; // the heap's bytes, fetched at startModel
     uint32_t heapSize = 0;
+    uint32_t contextLimit = 0; // the last offset at which a whole unit fits
 
     int orderLimit = 0;
     uint32_t currentContext = 0;

@@ -118,14 +118,14 @@ TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt) {
     Bytes first = encodeBytes(enc, data, 3);
     Bytes second = encodeBytes(enc, data, 1);
 
-    enum Damage { ChildOutsideHeap, ListOutsideHeap, CountTooLarge, TopContextInText };
+    enum Damage { ChildOutsideHeap, ListOutsideHeap, CountTooLarge, TopContextOutsideHeap };
     // Damage met while decoding ends the entry; damage on the path from the
     // top context down is caught before the first byte is taken.
     const struct { Damage damage; DecodeResult expected; } cases[] = {
         {ChildOutsideHeap, DecodeCorrupt},
         {ListOutsideHeap, DecodeCorrupt},
         {CountTooLarge, DecodeNoModel},
-        {TopContextInText, DecodeNoModel},
+        {TopContextOutsideHeap, DecodeNoModel},
     };
     for (const auto& c : cases) {
         const Damage damage = c.damage;
@@ -158,8 +158,8 @@ TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt) {
                 if (c > heap.textEnd) dec.contextAt(c)->setStateCount(4000);
             }
             break;
-        case TopContextInText:
-            dec.topContext = 8;
+        case TopContextOutsideHeap:
+            dec.topContext = heap.sizeBytes() - 4;
             break;
         }
         MemoryIo owner(second);
