@@ -57,6 +57,10 @@ struct CommandRun {
     {
         options.command = command;
         options.quiet = true;
+        // The reader ends a run in the archive's folder; staying there would
+        // keep Windows from removing the test folder.
+        std::error_code ignored;
+        std::filesystem::path cwd = std::filesystem::current_path(ignored);
         ConsoleUi ui(bar, options, false);
         SetUserInterface(&ui);
         int code = ExitFatal;
@@ -67,6 +71,7 @@ struct CommandRun {
         else
             code = ExtractArchive(options, archive, destination, ui, bar);
         SetUserInterface(nullptr);
+        std::filesystem::current_path(cwd, ignored);
         errors = ui.errors;
         warnings = ui.warnings;
         return code;
