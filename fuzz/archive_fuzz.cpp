@@ -1,0 +1,125 @@
+// The whole walk of an archive: find it, read every header, pump every
+// entry's data through copy or decoder into a scratch destination, with a
+// user whose answers come from the input. Stops the run on any write that
+// lands outside the destination, besides what the sanitizers catch.
+//
+// Input: 4 script bytes, then the archive file's bytes.
+//   byte 0: the OK/Cancel answers (volume prompts), one bit each, eight at most
+//   byte 1: four replace answers, two bits each
+//   byte 2: the entry limit (0: every entry)
+//   byte 3: bit 0 makes the destination hold the archive's first names already
+// The stored-path question is always answered No: Yes means "write where the
+// archive says", which on this machine would be anywhere.
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "archive/archive_reader.h"
+#include "fuzz/scratch_tree.h"
+#include "platform/user_interface.h"
+
+namespace {
+
+class ScriptedUser : public UserInterface {
+public:
+    ScriptedUser(uint8_t okBits, uint8_t replaceBits) : okBits(okBits)
+    {
+        for (int i = 0; i < 4; ++i)
+            replaceAnswers.push_back((replaceBits >> (2 * i)) & 3);
+    }
+    int ShowMessage(WindowHandle, const char* text, const char* title, int) override
+    {
+        // A message must be printable text that ends inside its buffer.
+        volatile size_t n = __builtin_strlen(text) + __builtin_strlen(title);
+        (void)n;
+        ++messages;
+        return 1;
+    }
+    bool AskYesNo(WindowHandle, const char*, const char*) override { return false; }
+    bool AskOkCancel(WindowHandle, const char*, const char*) override
+    {
+        // A finite script: a prompt that comes back after eight answers is
+        // cancelled, so a missing volume cannot keep the run waiting.
+        if (okAsked >= 8)
+            return false;
+        return (okBits >> okAsked++) & 1;
+    }
+    int AskReplace(WindowHandle, const char*) override
+    {
+        if (replaceAnswers.empty())
+            return ReplaceNo;
+        int answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
+    int messages = 0;
+
+private:
+    uint8_t okBits;
+    int okAsked = 0;
+    std::deque<int> replaceAnswers;
+};
+
+class NullDisplay : public ProgressDisplay {
+public:
+    void ShowStatus(int, int, const char* text) override
+    {
+        volatile size_t n = __builtin_strlen(text);
+        (void)n;
+    }
+    void ShowProgress(int, uint32_t) override {}
+    WindowHandle Window() override { return nullptr; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return 0;
+    // The reader leaves the process in the archive's folder, which goes away
+    // with the scratch tree.
+    static char startFolder[4096];
+    if (startFolder[0] == '\0' && getcwd(startFolder, sizeof startFolder) == nullptr)
+        abort();
+    ScratchTree tree;
+    if (!tree.Made())
+        abort();
+    {
+        std::ofstream archive(tree.ArchivePath(), std::ios::binary);
+        archive.write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
+    }
+    if ((data[3] & 1) != 0) {
+        // Files already there bring the replace question into play.
+        for (const char* name : {"a", "a.txt", "x", "dir"})
+            std::ofstream(tree.Destination() + "/" + name) << "old";
+    }
+
+    ScriptedUser user(data[0], data[1]);
+    SetUserInterface(&user);
+    NullDisplay display;
+    const std::string archivePath = ScratchTree::CoreForm(tree.ArchivePath());
+    const std::string destination = ScratchTree::CoreForm(tree.Destination());
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archivePath.c_str(), nullptr);
+    if (reader != nullptr) {
+        ExtractRequest request = {0, 0, data[2] == 0 ? -1 : data[2], "*.*", 0};
+        reader->ExtractAll(destination.c_str(), request, &display);
+        delete reader;
+    }
+    SetUserInterface(nullptr);
+    if (chdir(startFolder) != 0)
+        abort();
+
+    for (const std::string& path : tree.StrayPaths()) {
+        fprintf(stderr, "written outside the destination: %s\n", path.c_str());
+        abort();
+    }
+    return 0;
+}
