@@ -6,6 +6,7 @@
 // line with a doubled or missing backslash; the wrong "Open File Error" text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -174,8 +175,11 @@ TEST(ApplyConfiguration, LongValuesAreCutAtTheirBuffers)
 {
     const std::string longText(300, 'x');
     Applied a = Apply("@@no|{TEMP}" + longText + "|" + longText + "|" + longText + "|" + longText + "|" + longText);
-    // The field is cut at its slot before the marker makes way for the folder.
-    EXPECT_EQ(a.settings.destination, (TempFolder() + longText).substr(0, TempFolder().size() + kPathSize - 1 - 6));
+    // The field is cut at its slot before the marker makes way for the
+    // folder, and the result again at the destination's buffer.
+    const std::string temp = TempFolder();
+    const size_t expectedLength = std::min<size_t>(temp.size() + kPathSize - 1 - 6, kPathSize - 1);
+    EXPECT_EQ(a.settings.destination, (temp + longText).substr(0, expectedLength));
     EXPECT_EQ(strlen(a.title), kTitleSize - 1u);
     EXPECT_EQ(strlen(a.settings.aboutText), kPathSize - 1u);
     EXPECT_EQ(strlen(a.settings.command), kPathSize - 1u);
