@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     if (argc == 5 && strcmp(argv[1], "--pose") == 0) {
         return RunPose(argv[2], argv[3], argv[4]);
     }
-    const ScenarioEntry* tables[] = {mainScenarios, replaceScenarios, configurationScenarios, chooserScenarios};
+    const ScenarioEntry* tables[] = {mainScenarios, replaceScenarios, configurationScenarios, chooserScenarios,
+                                      volumeScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {
             for (const ScenarioEntry* entry = table; entry->name != nullptr; ++entry) {

@@ -88,5 +88,6 @@ extern const ScenarioEntry mainScenarios[];
 extern const ScenarioEntry replaceScenarios[];
 extern const ScenarioEntry configurationScenarios[];
 extern const ScenarioEntry chooserScenarios[];
+extern const ScenarioEntry volumeScenarios[];
 
 Bytes TextBytes(const std::string& text);
