@@ -59,10 +59,17 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         return DecodeNoModel;
     }
     uint64_t remaining = outputLimit;
-
+    // The output cursor lives in a register; io sees it at every flush.
+    uint8_t* out = io.outBuffer + io.outCount;
+    uint8_t* const outEnd = io.outBuffer + kChunkSize;
+    auto finishOutput = [&]() {
+        io.outCursor = out;
+        io.outCount = uint32_t(out - io.outBuffer);
+        return flushOutput(io, owner);
+    };
     auto endDamaged = [&](DecodeResult why) {
         m.dropModel();
-        flushOutput(io, owner);
+        finishOutput();
         return why;
     };
 
@@ -74,10 +81,12 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         // while this symbol is decoded. A prefetch never faults, whatever
         // the reference.
         prefetchRef(m.base, ctx->shorterContext());
+        bool escaped;
         if (ctx->stateCount() == 1) {
             uint16_t* prob = m.binaryProb(ctx);
             rc.setBinaryScale();
-            if (rc.below(*prob)) {
+            escaped = !rc.below(*prob);
+            if (!escaped) {
                 rc.consume(0, *prob);
                 m.binaryHit(prob, ctx);
             } else {
@@ -90,6 +99,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             const uint32_t scale = ctx->freqSum();
             if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             uint32_t hi = s->freq;
+            escaped = false;
             if (rc.below(hi)) {
                 rc.consume(0, hi);
                 m.firstStateHit(ctx, s, scale);
@@ -107,18 +117,22 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                 } else {
                     rc.consume(hi, scale);
                     m.firstEscape(ctx);
+                    escaped = true;
                 }
             }
         }
 
-        while (m.hitState == 0) {
+        // Escapes: down the shorter contexts, skipping those whose symbols
+        // are all excluded, until a symbol is found or the order-0 context
+        // is left.
+        while (escaped) {
             rc.normalize();
             uint32_t n;
             do {
                 uint32_t shorter = ctx->shorterContext();
                 if (shorter == 0) {
                     // The escape out of the order-0 context ends the entry.
-                    return flushOutput(io, owner) ? DecodeEnded : DecodeWriteFailed;
+                    return finishOutput() ? DecodeEnded : DecodeWriteFailed;
                 }
                 if (++m.orderDrop > m.orderLimit || !m.validContext(shorter)) return endDamaged(DecodeCorrupt);
                 m.currentContext = shorter;
@@ -156,6 +170,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                 }
                 rc.consume(sum - s->freq, sum);
                 m.maskedHit(e, ctx, s);
+                escaped = false;
             } else {
                 rc.consume(hi, scale);
                 m.maskedEscape(e, scale, ctx);
@@ -165,8 +180,11 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         StateRecord* hit = m.stateAt(m.hitState);
         if (remaining == 0) return endDamaged(DecodeTooLong);
         --remaining;
-        *io.outCursor++ = hit->symbol;
-        if (++io.outCount == kChunkSize) flushOutput(io, owner); // a failed write is reported by the owner; go on
+        *out = hit->symbol;
+        if (++out == outEnd) {
+            finishOutput(); // a failed write is reported by the owner; decoding goes on
+            out = io.outBuffer;
+        }
 
         uint32_t child = hit->child();
         if (m.orderDrop == 0 && child > m.heap->textEnd) {

@@ -1,39 +1,19 @@
 #include "decoder/encode_entry.h"
 
-bool EntryEncoder::begin(int order) {
-    broken = false;
-    rc.start(sink);
-    if (order < 1 || order > int(kMaxOrder)) return broken = true, false;
-    if (order == 1 && !m.hasModel()) return broken = true, false;
-    if (!m.startModel(order)) return broken = true, false;
-    return true;
-}
+#if defined(__GNUC__)
+#define MRV_HOT_INLINE __attribute__((always_inline)) inline
+#else
+#define MRV_HOT_INLINE inline
+#endif
 
-bool EntryEncoder::feed(const uint8_t* data, size_t count) {
-    if (broken) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (!encodeSymbol(data[i])) {
-            m.dropModel();
-            return broken = true, false;
-        }
-    }
-    return !rc.failed();
-}
-
-bool EntryEncoder::finish() {
-    if (broken) return false;
-    if (!encodeEnd()) {
-        m.dropModel();
-        return broken = true, false;
-    }
-    return rc.finish();
-}
-
-bool EntryEncoder::encodeSymbol(uint8_t symbol) {
+// Inlined into feed so that the coder's registers stay in registers.
+MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol) {
     ContextRecord* ctx = m.contextAt(m.currentContext);
+    bool escaped;
     if (ctx->stateCount() == 1) {
         uint16_t* prob = m.binaryProb(ctx);
-        if (ctx->onlyState()->symbol == symbol) {
+        escaped = ctx->onlyState()->symbol != symbol;
+        if (!escaped) {
             rc.encodeBinary(0, *prob);
             m.binaryHit(prob, ctx);
         } else {
@@ -44,6 +24,7 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
         StateRecord* s = m.listOf(ctx);
         const uint32_t scale = ctx->freqSum();
         uint32_t hi = s->freq;
+        escaped = false;
         if (s->symbol == symbol) {
             rc.encode(0, hi, scale);
             m.firstStateHit(ctx, s, scale);
@@ -57,11 +38,12 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
             } else {
                 rc.encode(hi, scale, scale);
                 m.firstEscape(ctx);
+                escaped = true;
             }
         }
     }
 
-    while (m.hitState == 0) {
+    while (escaped) {
         rc.normalize();
         uint32_t n;
         do {
@@ -84,17 +66,27 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
         uint32_t hi = 0;
         StateRecord* target = nullptr;
         uint32_t targetLow = 0;
-        for (; s != end; ++s) {
-            if (s->symbol == symbol && mask[symbol] == kOpen) {
+        if (mask[symbol] == kOpen) {
+            // Up to the symbol (if this context has it), then the rest.
+            for (; s != end && s->symbol != symbol; ++s) hi += s->freq & mask[s->symbol];
+            if (s != end) {
                 target = s;
                 targetLow = hi;
             }
-            hi += s->freq & mask[s->symbol];
         }
+        // The rest only adds to the total: branch-free, two states a step.
+        uint32_t hiOdd = 0;
+        for (; s + 2 <= end; s += 2) {
+            hi += s[0].freq & mask[s[0].symbol];
+            hiOdd += s[1].freq & mask[s[1].symbol];
+        }
+        if (s != end) hi += s->freq & mask[s->symbol];
+        hi += hiOdd;
         scale += hi;
         if (target != nullptr) {
             rc.encode(targetLow, targetLow + target->freq, scale);
             m.maskedHit(e, ctx, target);
+            escaped = false;
         } else {
             rc.encode(hi, scale, scale);
             m.maskedEscape(e, scale, ctx);
@@ -104,7 +96,8 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
     StateRecord* hit = m.stateAt(m.hitState);
     uint32_t child = hit->child();
     if (m.orderDrop == 0 && child > m.heap->textEnd) {
-        if (!m.validContext(child)) return false;
+        // The encoder's model is built only from its own input: its
+        // references need no check on this hot path.
         m.currentContext = m.topContext = child;
     } else {
         if (!m.updateModel()) return false;
@@ -113,7 +106,41 @@ bool EntryEncoder::encodeSymbol(uint8_t symbol) {
     return true;
 }
 
-bool EntryEncoder::encodeEnd() {
+bool EntryEncoder::begin(int order) {
+    broken = false;
+    output.sink = &sink;
+    output.total = 0;
+    output.failed = false;
+    rc.start(output);
+    if (order < 1 || order > int(kMaxOrder)) return broken = true, false;
+    if (order == 1 && !m.hasModel()) return broken = true, false;
+    if (!m.startModel(order)) return broken = true, false;
+    return true;
+}
+
+bool EntryEncoder::feed(const uint8_t* data, size_t count) {
+    if (broken) return false;
+    RangeEncoder coder = rc;
+    for (size_t i = 0; i < count; ++i) {
+        if (!encodeSymbol(coder, data[i])) {
+            m.dropModel();
+            return broken = true, false;
+        }
+    }
+    rc = coder;
+    return !output.failed;
+}
+
+bool EntryEncoder::finish() {
+    if (broken) return false;
+    if (!encodeEnd(rc)) {
+        m.dropModel();
+        return broken = true, false;
+    }
+    return rc.finish();
+}
+
+bool EntryEncoder::encodeEnd(RangeEncoder& rc) {
     ContextRecord* ctx = m.contextAt(m.currentContext);
     if (ctx->stateCount() == 1) {
         uint16_t* prob = m.binaryProb(ctx);

@@ -23,12 +23,14 @@ public:
     uint64_t bytesWritten() const { return rc.bytesWritten(); }
 
 private:
-    bool encodeSymbol(uint8_t symbol);
-    bool encodeEnd();
+    // rc is passed in so that the hot loop keeps the coder in registers.
+    bool encodeSymbol(RangeEncoder& rc, uint8_t symbol);
+    bool encodeEnd(RangeEncoder& rc);
 
     Model& m;
     ByteSink& sink;
-    RangeEncoder rc;
+    RangeEncoder rc = {};
+    EncodedBytes output;
     bool broken = false;
 };
 

@@ -5,9 +5,13 @@
 namespace {
 
 StateRecord* findSymbol(StateRecord* list, uint32_t count, uint8_t symbol) {
-    for (StateRecord* s = list; s != list + count; ++s)
-        if (s->symbol == symbol) return s;
-    return nullptr;
+    StateRecord* s = list;
+    StateRecord* const end = list + count;
+    for (; s + 2 <= end; s += 2) {
+        if (s[0].symbol == symbol) return s;
+        if (s[1].symbol == symbol) return s + 1;
+    }
+    return s != end && s->symbol == symbol ? s : nullptr;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The carry-less range encoder that writes what RangeDecoder reads: the same
 // interval arithmetic and the same normalize, so the two stay in step byte
-// for byte. Output goes through a buffer to a ByteSink.
+// for byte. The coder itself is a few registers (copied into locals by its
+// user for the hot loop); its bytes go to an EncodedBytes buffer and from
+// there to a ByteSink.
 #pragma once
 
 #include <cstddef>
@@ -17,15 +19,35 @@ protected:
     ~ByteSink() = default;
 };
 
-class RangeEncoder {
-public:
-    void start(ByteSink& target) {
-        sink = &target;
+struct EncodedBytes {
+    enum : size_t { kCapacity = 1 << 16 };
+
+    // Hands the full part of the buffer to the sink; returns where the next
+    // byte goes.
+    uint8_t* drain(uint8_t* cursor) {
+        size_t used = size_t(cursor - bytes);
+        if (used != 0 && !sink->PutBytes(bytes, used)) failed = true;
+        total += used;
+        return bytes;
+    }
+
+    ByteSink* sink = nullptr;
+    uint64_t total = 0; // bytes handed to the sink
+    bool failed = false;
+    uint8_t bytes[kCapacity];
+};
+
+struct RangeEncoder {
+    uint32_t low;
+    uint32_t range;
+    uint8_t* cursor;
+    EncodedBytes* out;
+
+    void start(EncodedBytes& buffer) {
+        out = &buffer;
         low = 0;
         range = 0xFFFFFFFFu;
-        used = 0;
-        total = 0;
-        sinkFailed = false;
+        cursor = buffer.bytes;
     }
     void encode(uint32_t lowCount, uint32_t highCount, uint32_t scale) {
         range /= scale;
@@ -55,28 +77,13 @@ public:
             put(uint8_t(low >> 24));
             low <<= 8;
         }
-        drain();
-        return !sinkFailed;
+        cursor = out->drain(cursor);
+        return !out->failed;
     }
-    uint64_t bytesWritten() const { return total + used; }
-    bool failed() const { return sinkFailed; }
+    uint64_t bytesWritten() const { return out->total + size_t(cursor - out->bytes); }
 
-private:
     void put(uint8_t byte) {
-        buffer[used++] = byte;
-        if (used == sizeof buffer) drain();
+        *cursor++ = byte;
+        if (cursor == out->bytes + EncodedBytes::kCapacity) cursor = out->drain(cursor);
     }
-    void drain() {
-        if (used != 0 && !sink->PutBytes(buffer, used)) sinkFailed = true;
-        total += used;
-        used = 0;
-    }
-
-    uint32_t low = 0;
-    uint32_t range = 0;
-    ByteSink* sink = nullptr;
-    size_t used = 0;
-    uint64_t total = 0;
-    bool sinkFailed = false;
-    uint8_t buffer[1 << 16];
 };
