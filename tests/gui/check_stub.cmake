@@ -1,0 +1,28 @@
+# The shipped stub stays small and self-contained: at most 64 KiB, and it
+# imports nothing but system libraries (no libstdc++ or libgcc DLL that a
+# user's machine would lack).
+#   cmake -DSTUB=mrvstub.exe -DOBJDUMP=objdump -P check_stub.cmake
+file(SIZE ${STUB} size)
+message(STATUS "${STUB}: ${size} bytes")
+if(size GREATER 65536)
+    message(FATAL_ERROR "the stub is ${size} bytes, more than 64 KiB")
+endif()
+execute_process(COMMAND ${OBJDUMP} -p ${STUB} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${STUB}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+if(NOT imports)
+    message(FATAL_ERROR "no imports found in ${STUB}")
+endif()
+set(allowed kernel32.dll user32.dll gdi32.dll comdlg32.dll comctl32.dll advapi32.dll shell32.dll msvcrt.dll)
+foreach(entry ${imports})
+    string(REPLACE "DLL Name: " "" dll "${entry}")
+    string(STRIP "${dll}" dll)
+    string(TOLOWER "${dll}" dll)
+    list(FIND allowed ${dll} found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "the stub imports ${dll}, which is not a system library")
+    endif()
+    message(STATUS "imports ${dll}")
+endforeach()
