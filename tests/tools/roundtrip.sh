@@ -79,6 +79,12 @@ if [ "$CASE" = configured ]; then
         fail "the configuration string is not in the listing: $(grep Comment "$WORK/list")"
 fi
 run "$X" t -q $PASSWORD "$(p "$ARCHIVE")" || fail "mrvx t exit code $?"
+if [ "$CASE" = scrambled ]; then
+    # Another password gives another key: the first entry with data fails.
+    run "$X" t -q -p secreT "$(p "$ARCHIVE")" 2>/dev/null
+    code=$?
+    [ $code = 2 ] || fail "a wrong password gave exit code $code"
+fi
 run "$X" x -q -y $PASSWORD -o "$(p "$WORK/out")" "$(p "$ARCHIVE")" || fail "mrvx x exit code $?"
 
 OUT=$WORK/out/src
