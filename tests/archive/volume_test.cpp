@@ -233,10 +233,10 @@ struct MissingVolumeRun {
 
     // One stored entry split at 10,000 stored bytes, then a second entry
     // after a volume-end header; the second volume is left out.
-    explicit MissingVolumeRun(bool scramble = false)
+    explicit MissingVolumeRun(bool scramble = false, bool compressed = false)
     {
         ArchiveWriter writer;
-        WriterEntry entry = StoredEntry("split.bin", data);
+        WriterEntry entry = compressed ? CompressedEntry("split.bin", data, 4, 1) : StoredEntry("split.bin", data);
         entry.scramble = scramble;
         writer.Add(entry);
         writer.Add(StoredEntry("later.txt", TextBytes("later")));
@@ -248,9 +248,15 @@ struct MissingVolumeRun {
 
 TEST(VolumePrompt, CancelEndsTheSplitEntryWithItsCrcWarning)
 {
-    for (bool scramble : {false, true}) {
-        SCOPED_TRACE(scramble ? "scrambled" : "plain");
-        MissingVolumeRun missing(scramble);
+    struct Case {
+        const char* what;
+        bool scramble;
+        bool compressed;
+    } cases[] = {{"stored", false, false}, {"scrambled", true, false}, {"compressed", false, true}};
+    for (const Case& c : cases) {
+        const bool scramble = c.scramble;
+        SCOPED_TRACE(c.what);
+        MissingVolumeRun missing(c.scramble, c.compressed);
         VolumePromptUi ui;
         ASSERT_EQ(3u, missing.volumes.size());
         EXPECT_EQ(1, missing.run.RunFile());
