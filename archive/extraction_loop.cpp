@@ -2,6 +2,7 @@
 #include "archive/archive_reader.h"
 #include "archive/crc32.h"
 #include "output/destination_guard.h"
+#include "output/name_check.h"
 #include "pathutil/pathutil.h"
 #include "ui/portable/string_ids.h"
 
@@ -81,6 +82,11 @@ bool ArchiveReader::ExtractEntry(BufferedFile* file)
 
     if (file != nullptr && LeavesDestination(displayName)) {
         ReportReaderMessage(KindWarning, IdLeavesDestination, displayName);
+        skipEntry = 1;
+        return true;
+    }
+    if (file != nullptr && IsUnsafeWindowsName(displayName)) {
+        ReportReaderMessage(KindWarning, IdUnsafeName, displayName);
         skipEntry = 1;
         return true;
     }

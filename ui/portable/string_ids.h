@@ -21,4 +21,5 @@ enum StringId {
     IdWrongPassword = 227,
     IdLeavesDestination = 228,
     IdNoModel = 229,
+    IdUnsafeName = 230,
 };

@@ -1,0 +1,212 @@
+// Faults caught: a cut or lying archive that crashes, hangs, writes past the
+// destination or ends without telling the user; names that climb out of the
+// destination or that Windows would read as a device, a stream or another
+// name; a compressed entry that never ends filling the disk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/hostile/hostile_fixture.h"
+
+namespace {
+
+// The boxes a damaged archive may give, each naming what went wrong.
+bool IsDamageBox(const RecordedMessage& m, const std::string& archive)
+{
+    for (int id : {204, 206, 208, 226}) {
+        for (const std::string& argument : {std::string(""), std::string("a.txt"),
+                                            std::string("b.txt"), std::string("c.txt"), archive}) {
+            if (m.text == MessageText(id, argument))
+                return true;
+        }
+    }
+    return false;
+}
+
+void FillThreeEntries(ArchiveWriter& writer)
+{
+    writer.mainHeader.comment = "comment";
+    WriterEntry a = StoredEntry("a.txt", Pattern(3000, 1));
+    AppendUtRecord(a.extra, 0x01D0000000000000ull, 0x01D0000000000000ull, 0x01D0000000000000ull);
+    writer.Add(a);
+    writer.Add(CompressedEntry("b.txt", TextBytes(std::string(5000, 'b') + "end"), 6, 1));
+    writer.Add(StoredEntry("c.txt", TextBytes("last")));
+}
+
+TEST(Truncated, AtEveryByteTheRunEndsWithAClearMessageAndWritesOnlyInside)
+{
+    ArchiveWriter writer;
+    FillThreeEntries(writer);
+    Bytes whole;
+    ASSERT_TRUE(writer.Build(whole));
+    const Bytes aData = Pattern(3000, 1);
+    const size_t aStart = std::search(whole.begin(), whole.end(), aData.begin(), aData.end()) - whole.begin();
+    ASSERT_LT(aStart, whole.size());
+    // Every length: each record boundary and every place inside a header,
+    // a name, an extra field or the data. A cut header, name or extra field
+    // ends the walk with the reader's own message or, where the reader has
+    // none (an empty file, a short name or extra field), in silence; a cut
+    // in the data always names the entry.
+    for (size_t length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        HostileRun run;
+        ASSERT_TRUE(WriteWholeFile(run.archive, Bytes(whole.begin(), whole.begin() + length)));
+        run.RunFile();
+        EXPECT_LE(run.ui.messages.size(), 2u);
+        for (const RecordedMessage& m : run.ui.messages)
+            EXPECT_TRUE(IsDamageBox(m, run.archive)) << m.text;
+        if (length > aStart && length < aStart + aData.size()) {
+            EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 208, "a.txt")}));
+        }
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+    HostileRun run;
+    ASSERT_TRUE(WriteWholeFile(run.archive, whole));
+    EXPECT_EQ(run.RunFile(), 1);
+    EXPECT_TRUE(run.ui.messages.empty());
+}
+
+TEST(LyingLengths, SizesAndLengthsPastTheEndOfTheFile)
+{
+    auto with = [](void (*lie)(WriterEntry&)) {
+        WriterEntry e = StoredEntry("a.txt", Pattern(100));
+        lie(e);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        WriterEntry entry;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"stored size past the end",
+         with([](WriterEntry& e) { e.useStoredSize = true, e.storedSize = 0x10000000u; }),
+         {Box(2, 208, "a.txt")}},
+        {"stored size of 4 GiB - 1",
+         with([](WriterEntry& e) { e.useStoredSize = true, e.storedSize = 0xFFFFFFFFu; }),
+         {Box(2, 208, "a.txt")}},
+        {"name length past the end",
+         with([](WriterEntry& e) { e.useNameLength = true, e.nameLength = 0xFFFF; }),
+         {Box(1, 206, ""), Box(1, 204, "")}},
+        {"extra length past the end",
+         with([](WriterEntry& e) { e.useExtraLength = true, e.extraLength = 0xFFFF; }),
+         {}}, // a short extra field ends the walk without a message of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostileRun run;
+        ArchiveWriter writer;
+        writer.Add(c.entry);
+        ASSERT_TRUE(run.Write(writer));
+        run.RunFile();
+        EXPECT_EQ(run.Boxes(), c.boxes);
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
+TEST(LongNames, At259And260And65535Bytes)
+{
+    // 259 bytes fit a header but not the destination in front of them; 260
+    // and more leave the entry nameless, and it is passed over in step.
+    const std::string n259(259, 'n'), n260(260, 'm'), n65535(65535, 'k');
+    struct Case {
+        const std::string* name;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {&n259, {Box(3, 221, n259)}},
+        {&n260, {}},
+        {&n65535, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name->size());
+        HostileRun run;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry(*c.name, Pattern(50)));
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        ASSERT_TRUE(run.Write(writer));
+        run.RunFile();
+        EXPECT_EQ(run.Boxes(), c.boxes);
+        Bytes out;
+        EXPECT_EQ(run.Extracted("after.txt", out), c.boxes.empty());
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
+TEST(LyingExtraFields, TheEntryIsStillExtractedAndTheNextOneFound)
+{
+    Bytes claimsMore;
+    AppendSubRecord(claimsMore, 0x5455, Bytes(24, 0x11));
+    claimsMore[2] = 0xFF; // 255 data bytes said, 24 there
+    Bytes truncatedHeader = {0x55, 0x54, 0x18};
+    Bytes zeroLengthTags;
+    for (int i = 0; i < 100; ++i)
+        AppendSubRecord(zeroLengthTags, 0x5455, {});
+    Bytes hugeTimes;
+    AppendUtRecord(hugeTimes, ~0ull, ~0ull, ~0ull);
+    for (const Bytes* extra : {&claimsMore, &truncatedHeader, &zeroLengthTags, &hugeTimes}) {
+        SCOPED_TRACE(extra->size());
+        HostileRun run;
+        ArchiveWriter writer;
+        WriterEntry e = StoredEntry("a.txt", TextBytes("data"));
+        e.extra = *extra;
+        writer.Add(e);
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        EXPECT_EQ(run.Run(writer), 1);
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("a.txt", out));
+        EXPECT_EQ(out, TextBytes("data"));
+        EXPECT_TRUE(run.Extracted("after.txt", out));
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
+TEST(HostileNames, RefusedWithTheirMessageAndNothingLandsOutside)
+{
+    struct Case {
+        const char* name;
+        int stringId; // 228 leaves the destination, 230 unsafe under Windows, 0 extracted
+        const char* extractedAs;
+    } cases[] = {
+        {"..\\..\\x", 228, nullptr},
+        {"a\\..\\..\\x", 228, nullptr},
+        {"a/..\\../x", 228, nullptr},
+        {"a\\b/../..\\../x", 228, nullptr},
+        {"C:", 228, nullptr},
+        {"C:x", 228, nullptr},
+        {"CON", 230, nullptr},
+        {"NUL", 230, nullptr},
+        {"sub\\nul.txt", 230, nullptr},
+        {"com1", 230, nullptr},
+        {"name.", 230, nullptr},
+        {"name ", 230, nullptr},
+        {"dir. \\x", 230, nullptr},
+        {"file.txt:stream", 230, nullptr},
+        {"ab:c", 230, nullptr},
+        {"a:b", 228, nullptr}, // "a:" is a drive
+        {"console.txt", 0, "console.txt"},
+        {"a.b\\.\\c", 0, "a.b\\c"},
+        {"C:\\x\\..\\y.txt", 0, "y.txt"}, // the stored-path question, answered No
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileRun run;
+        run.ui.yesNoAnswer = false;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry(c.name, TextBytes("payload")));
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        EXPECT_EQ(run.Run(writer), 1);
+        if (c.stringId != 0)
+            EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, c.stringId, c.name)}));
+        else
+            EXPECT_TRUE(run.ui.messages.empty());
+        Bytes out;
+        if (c.extractedAs != nullptr) {
+            ASSERT_TRUE(run.Extracted(c.extractedAs, out));
+            EXPECT_EQ(out, TextBytes("payload"));
+        }
+        // The walk goes on after a refused name.
+        EXPECT_TRUE(run.Extracted("after.txt", out));
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
+} // namespace
