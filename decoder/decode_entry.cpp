@@ -1,10 +1,15 @@
 #include "decoder/decode_entry.h"
 
+#include <cstddef>
+
 #include "decoder/range_decoder.h"
 
 namespace {
 
 ModelHeap gHeap;
+
+// States summed per block when scanning a context after an escape.
+constexpr uint32_t kScanBlock = 16;
 
 inline void prefetchRef(const uint8_t* base, uint32_t ref) {
 #if defined(__GNUC__)
@@ -148,22 +153,34 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             StateRecord* const end = list + n;
             const uint8_t* const mask = m.symbolMask;
             // Branch-free sums over the states not excluded (whether a state
-            // is excluded is close to random), two states a step.
+            // is excluded is close to random), kept per block of 16 states
+            // so that finding a hit skips whole blocks.
+            uint32_t blockSums[256 / kScanBlock];
+            uint32_t blocks = 0;
             uint32_t hi = 0;
-            uint32_t hiOdd = 0;
             const StateRecord* p = list;
-            for (; p + 2 <= end; p += 2) {
-                hi += p[0].freq & mask[p[0].symbol];
-                hiOdd += p[1].freq & mask[p[1].symbol];
+            for (; end - p >= std::ptrdiff_t(kScanBlock); p += kScanBlock) {
+                uint32_t even = 0;
+                uint32_t odd = 0;
+                for (uint32_t k = 0; k < kScanBlock; k += 2) {
+                    even += p[k].freq & mask[p[k].symbol];
+                    odd += p[k + 1].freq & mask[p[k + 1].symbol];
+                }
+                blockSums[blocks++] = even + odd;
+                hi += even + odd;
             }
-            if (p != end) hi += p->freq & mask[p->symbol];
-            hi += hiOdd;
+            for (; p != end; ++p) hi += p->freq & mask[p->symbol];
             scale += hi;
             if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             if (rc.below(hi)) {
                 const uint32_t count = rc.count();
                 StateRecord* s = list;
-                uint32_t sum = s->freq & mask[s->symbol];
+                uint32_t sum = 0;
+                for (uint32_t b = 0; b < blocks && sum + blockSums[b] <= count; ++b) {
+                    sum += blockSums[b];
+                    s += kScanBlock;
+                }
+                sum += s->freq & mask[s->symbol];
                 while (sum <= count) {
                     ++s;
                     sum += s->freq & mask[s->symbol];

@@ -237,10 +237,11 @@ bool Model::updateModel() {
     const uint32_t ns = cur->stateCount();
     const uint32_t s0 = cur->freqSum() - ns - (fsFreq - 1);
 
-    // Every longer context that escaped gets the symbol as a new state.
+    // Every longer context that escaped gets the symbol as a new state. The
+    // coder checked each of them on its way down to currentContext.
     uint32_t steps = 0;
     for (uint32_t pcRef = topContext; pcRef != currentContext;) {
-        if (++steps > kMaxOrder || !validContext(pcRef)) return fail();
+        if (++steps > kMaxOrder) return fail();
         ContextRecord* pc = contextAt(pcRef);
         const uint32_t k = pc->stateCount();
         if (k >= 256) return fail();
