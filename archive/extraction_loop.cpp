@@ -30,7 +30,12 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
         // was found), ends the walk without changing the result.
         if (!ReadLocalHeader())
             break;
-        if ((localHeader.entryFlags & kEntryVolumeEnd) != 0 && !SwitchVolume())
+        // A volume may hold nothing but its end header: its successor's first
+        // header can mark an end again.
+        bool switched = true;
+        while (switched && (localHeader.entryFlags & kEntryVolumeEnd) != 0)
+            switched = SwitchVolume();
+        if (!switched)
             break;
         cancelRequested = 0;
         skipEntry = 0;

@@ -176,6 +176,27 @@ TEST(VolumeExtraction, SplitEntriesAreCompletedFromTheNextVolumes)
               std::vector<std::string>({"test-000.mrv", "test-001.mrv", "test-002.mrv"}));
 }
 
+// A volume that holds nothing but its volume-end header: the entry is found
+// in the volume after it.
+TEST(VolumeExtraction, VolumeOfOnlyAVolumeEndHeaderIsPassedThrough)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("a.txt", TextBytes("first")));
+    writer.Add(StoredEntry("b.txt", TextBytes("second")));
+    std::vector<Bytes> volumes;
+    ASSERT_TRUE(writer.BuildVolumesAt({{1, 0}, {1, 0}}, volumes));
+    ASSERT_EQ(3u, volumes.size());
+    ASSERT_TRUE(WriteVolumes(run, volumes));
+    EXPECT_EQ(1, run.RunFile());
+    EXPECT_TRUE(run.ui.messages.empty());
+    EXPECT_TRUE(run.ui.questions.empty());
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("b.txt", out));
+    EXPECT_EQ(TextBytes("second"), out);
+    EXPECT_EQ(SourceLines(run.display), std::vector<std::string>({"test-000.mrv", "test-001.mrv"}));
+}
+
 TEST(VolumeExtraction, SizeLimitedVolumesRoundTrip)
 {
     Extraction run;

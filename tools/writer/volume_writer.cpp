@@ -128,7 +128,7 @@ bool ArchiveWriter::BuildVolumes(uint32_t volumeSize, std::vector<Bytes>& volume
             // Split when at least one byte fits here and one is left for the
             // next volume; otherwise end the volume before the entry.
             uint32_t part = room > header ? room - header : 0;
-            if (part >= rest)
+            if (rest > 0 && part >= rest)
                 part = rest - 1;
             if (rest > 0 && part >= 1) {
                 offset += part;
