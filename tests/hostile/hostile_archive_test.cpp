@@ -209,4 +209,41 @@ TEST(HostileNames, RefusedWithTheirMessageAndNothingLandsOutside)
     }
 }
 
+TEST(DamagedVolumes, EmptyOrForeignNextVolumeEndsTheSplitEntryWithItsWarning)
+{
+    // The reader keeps no mark of which archive a volume belongs to: a
+    // foreign next volume is only found out by the split entry's CRC.
+    auto split = [](uint32_t seed, std::vector<Bytes>& volumes) {
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("big.bin", Pattern(50000, seed)));
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        return writer.BuildVolumesAt({{0, 20000}}, volumes);
+    };
+    std::vector<Bytes> ours, theirs;
+    ASSERT_TRUE(split(1, ours));
+    ASSERT_TRUE(split(2, theirs));
+    ASSERT_EQ(ours.size(), 2u);
+    struct Case {
+        const char* what;
+        Bytes second;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        // The search for the main header meets the end of the empty file.
+        {"empty next volume", {}, {Box(1, 206, ""), Box(2, 208, "big.bin")}},
+        {"next volume of another archive", theirs[1], {Box(2, 208, "big.bin")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostileRun run;
+        std::vector<std::string> paths = VolumePaths(run.archive, 2);
+        ASSERT_EQ(paths.size(), 2u);
+        ASSERT_TRUE(WriteWholeFile(paths[0], ours[0]));
+        ASSERT_TRUE(WriteWholeFile(paths[1], c.second));
+        run.RunFile();
+        EXPECT_EQ(run.Boxes(), c.boxes);
+        EXPECT_FALSE(run.Exists("after.txt"));
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
 } // namespace

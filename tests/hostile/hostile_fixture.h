@@ -20,7 +20,7 @@ struct HostileRun : Extraction {
     }
 
     // Paths (relative to the scratch folder) and sizes of everything outside
-    // the destination, the archive left out.
+    // the destination, the archive and its volumes left out.
     std::map<std::string, uintmax_t> Around() const
     {
         namespace fs = std::filesystem;
@@ -34,7 +34,8 @@ struct HostileRun : Extraction {
                 it.disable_recursion_pending();
                 continue;
             }
-            if (it->path() == fs::path(NativePath(archive)))
+            // The archive and its volumes lie beside the destination's folders.
+            if (it->path().parent_path() == root && it->path().extension() == ".mrv")
                 continue;
             std::error_code sizeError;
             uintmax_t size = it->is_regular_file() ? it->file_size(sizeError) : 0;
