@@ -18,9 +18,10 @@ struct IoBuffers {
 
 // What the decoder needs of its owner: the next input chunk and a place for
 // full output buffers. FillInput returns the chunk's first byte (inCursor then
-// points past it, inCount counts the rest) and 0 with inCount 0 when no input
-// is left; FlushOutput hands over outCount bytes, resets outCursor and
-// returns false when they could not be written.
+// points past it, inCount counts the rest) and 0 with inCount 0 and inCursor
+// at inBuffer when no input is left (the decoder counts those); FlushOutput
+// hands over outCount bytes, resets outCursor and returns false when they
+// could not be written.
 class EntryDataIo {
 public:
     virtual uint8_t FillInput(IoBuffers& io) = 0;

@@ -211,5 +211,9 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             if (!m.updateModel()) return endDamaged(DecodeCorrupt);
         }
         rc.normalize();
+        // Past its stored bytes the stream is fed zeros, which may decode
+        // for ever: only the entry's claimed size would end it, up to 4 GiB
+        // of garbage on the disk. A cut stream's last few bytes still count.
+        if (rc.readsPastEnd > 4) return endDamaged(DecodeCorrupt);
     }
 }

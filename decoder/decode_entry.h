@@ -10,7 +10,7 @@
 enum DecodeResult {
     DecodeEnded,       // the end of the data was decoded and the last flush succeeded
     DecodeWriteFailed, // the end was decoded but the last flush failed
-    DecodeCorrupt,     // the model met a damaged reference: the data is damaged
+    DecodeCorrupt,     // a damaged reference, or the stream went on past its input: the data is damaged
     DecodeTooLong,     // the data went on past outputLimit bytes
     DecodeNoModel,     // no heap, or a continuation with no model in place
 };

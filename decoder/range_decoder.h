@@ -22,13 +22,19 @@ struct RangeDecoder {
     IoBuffers* io;
     EntryDataIo* owner;
 
+    // Bytes asked for after the owner had none left. A stream that is whole
+    // never asks for one, so a count above the register width means damage.
+    uint32_t readsPastEnd;
+
     // Past the end of the stored bytes the owner delivers zeros.
     uint8_t nextByte() {
         if (io->inCount != 0) {
             --io->inCount;
             return *io->inCursor++;
         }
-        return owner->FillInput(*io);
+        uint8_t b = owner->FillInput(*io);
+        if (io->inCount == 0 && io->inCursor == io->inBuffer) ++readsPastEnd;
+        return b;
     }
 
     void start(IoBuffers& buffers, EntryDataIo& source) {
@@ -37,6 +43,7 @@ struct RangeDecoder {
         low = 0;
         range = 0xFFFFFFFFu;
         code = 0;
+        readsPastEnd = 0;
         for (int i = 0; i < 4; ++i) code = (code << 8) | nextByte();
     }
 

@@ -32,6 +32,7 @@ public:
     uint8_t FillInput(IoBuffers& b) override
     {
         if (pos >= size) {
+            b.inCursor = inBuf;
             b.inCount = 0;
             return 0;
         }

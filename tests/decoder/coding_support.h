@@ -21,6 +21,7 @@ public:
     uint8_t FillInput(IoBuffers& b) override {
         if (pos >= input.size()) {
             ++requestsPastEnd;
+            b.inCursor = inBuf;
             b.inCount = 0;
             return 0;
         }

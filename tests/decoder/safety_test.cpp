@@ -58,6 +58,26 @@ TEST(DamagedStream, EndlessZerosStopAtTheBound) {
     }
 }
 
+TEST(DamagedStream, StreamsThatRunPastTheirInputEndSoonAfterIt) {
+    // Fed zeros for ever, garbage may decode until the bound, which is the
+    // entry's claimed size: up to 4 GiB. A whole stream never reads past its
+    // end, so more than the register's four bytes past it ends the entry.
+    uint32_t seed = 900;
+    for (int order : {2, 6, 16})
+        for (size_t length : {size_t(0), size_t(8), size_t(300)}) {
+            ModelHeap heap;
+            ASSERT_TRUE(heap.heapReserve(1));
+            Model m(heap);
+            Bytes garbage = randomBytes(length, seed++);
+            MemoryIo owner(garbage);
+            DecodeResult r = decodeEntry(m, owner.io, order, owner, 0xFFFFFFFFu);
+            EXPECT_TRUE(r == DecodeCorrupt || r == DecodeEnded) << r;
+            // Checked once per symbol, after a normalisation of up to four bytes.
+            EXPECT_LE(owner.requestsPastEnd, 8u);
+            EXPECT_LT(owner.output.size(), 1u << 20);
+        }
+}
+
 TEST(DamagedStream, TheBoundIsExact) {
     Bytes data = textBytes(50000, 21);
     ModelHeap h1, h2;

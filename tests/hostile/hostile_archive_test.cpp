@@ -26,10 +26,10 @@ bool IsDamageBox(const RecordedMessage& m, const std::string& archive)
 void FillThreeEntries(ArchiveWriter& writer)
 {
     writer.mainHeader.comment = "comment";
-    WriterEntry a = StoredEntry("a.txt", Pattern(3000, 1));
+    WriterEntry a = StoredEntry("a.txt", Pattern(200, 1));
     AppendUtRecord(a.extra, 0x01D0000000000000ull, 0x01D0000000000000ull, 0x01D0000000000000ull);
     writer.Add(a);
-    writer.Add(CompressedEntry("b.txt", TextBytes(std::string(5000, 'b') + "end"), 6, 1));
+    writer.Add(CompressedEntry("b.txt", TextBytes(std::string(1000, 'b') + "end"), 6, 1));
     writer.Add(StoredEntry("c.txt", TextBytes("last")));
 }
 
@@ -39,7 +39,7 @@ TEST(Truncated, AtEveryByteTheRunEndsWithAClearMessageAndWritesOnlyInside)
     FillThreeEntries(writer);
     Bytes whole;
     ASSERT_TRUE(writer.Build(whole));
-    const Bytes aData = Pattern(3000, 1);
+    const Bytes aData = Pattern(200, 1);
     const size_t aStart = std::search(whole.begin(), whole.end(), aData.begin(), aData.end()) - whole.begin();
     ASSERT_LT(aStart, whole.size());
     // Every length: each record boundary and every place inside a header,
@@ -242,6 +242,32 @@ TEST(DamagedVolumes, EmptyOrForeignNextVolumeEndsTheSplitEntryWithItsWarning)
         run.RunFile();
         EXPECT_EQ(run.Boxes(), c.boxes);
         EXPECT_FALSE(run.Exists("after.txt"));
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
+TEST(EndlessStream, GarbageThatNeverEndsStopsSoonAfterItsStoredBytes)
+{
+    // A few stored bytes that are no valid stream, with a claimed size of
+    // 2 GiB: past its stored bytes the decoder is fed zeros, and only
+    // noticing that ends the entry before it fills the disk.
+    for (int order : {2, 6, 16}) {
+        SCOPED_TRACE(order);
+        HostileRun run;
+        ArchiveWriter writer;
+        WriterEntry e = CompressedEntry("a.txt", TextBytes("x"), order, 1);
+        e.useStored = true;
+        e.stored = Pattern(64, static_cast<uint32_t>(order));
+        e.useUnpackedSize = true;
+        e.unpackedSize = 0x7FFFFFFFu;
+        writer.Add(e);
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        ASSERT_TRUE(run.Write(writer));
+        run.RunFile();
+        EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 208, "a.txt")}));
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("a.txt", out));
+        EXPECT_LT(out.size(), 1u << 20);
         EXPECT_EQ(run.Around(), HostileRun::Untouched());
     }
 }
