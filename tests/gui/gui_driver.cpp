@@ -1,6 +1,7 @@
 // Drives the real self-extractor under Wine through one scenario:
 //   gui_driver SCENARIO STUB MARKER
 //   gui_driver --pose NAME STUB MARKER   (for scripts/screenshots.sh)
+//   gui_driver --demo SETUP.EXE FOLDER   (for scripts/demo.sh)
 // STUB is mrvstub.exe, MARKER the program the run step starts. Prints every
 // check; exits 0 when all passed, 1 when one failed, 2 on a usage error.
 #include <cstdio>
@@ -9,14 +10,18 @@
 #include "tests/gui/scenario.h"
 
 int RunPose(const char* name, const char* stub, const char* marker);
+int RunDemo(const char* setup, const char* workFolder);
 
 int main(int argc, char** argv)
 {
     if (argc == 5 && strcmp(argv[1], "--pose") == 0) {
         return RunPose(argv[2], argv[3], argv[4]);
     }
+    if (argc == 4 && strcmp(argv[1], "--demo") == 0) {
+        return RunDemo(argv[2], argv[3]);
+    }
     const ScenarioEntry* tables[] = {mainScenarios, replaceScenarios, configurationScenarios, chooserScenarios,
-                                      volumeScenarios};
+                                      volumeScenarios, plantingScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {
             for (const ScenarioEntry* entry = table; entry->name != nullptr; ++entry) {

@@ -30,17 +30,27 @@ TestFolder::TestFolder()
     char temp[MAX_PATH];
     if (GetTempPathA(sizeof temp, temp) == 0)
         return;
-    for (unsigned attempt = 0; attempt < 100 && !made; ++attempt) {
-        folder = std::string(temp) + "mrv-pathutil-" + std::to_string(GetCurrentProcessId()) + "-" +
-                 std::to_string(attempt);
+    // Wine hands out the same small process ids run after run, so the name
+    // also carries the time: a folder left by an earlier run never blocks.
+    static unsigned sequence = 0;
+    const std::string stem = std::string(temp) + "mrv-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount()) + "-";
+    for (unsigned attempt = 0; attempt < 1000 && !made; ++attempt) {
+        folder = stem + std::to_string(sequence++);
         made = CreateDirectoryA(folder.c_str(), nullptr) != FALSE;
     }
 }
 
 TestFolder::~TestFolder()
 {
-    if (made)
-        RemoveTree(folder);
+    if (!made)
+        return;
+    // The extraction makes the archive's folder the current directory, and
+    // Windows cannot remove a folder that is some process's current one.
+    char temp[MAX_PATH];
+    if (GetTempPathA(sizeof temp, temp) != 0)
+        SetCurrentDirectoryA(temp);
+    RemoveTree(folder);
 }
 
 std::string TestFolder::Path(const std::string& name) const
