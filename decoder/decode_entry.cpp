@@ -63,10 +63,14 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         flushOutput(io, owner);
         return DecodeNoModel;
     }
-    uint64_t remaining = outputLimit;
     // The output cursor lives in a register; io sees it at every flush.
+    // outStop is where the next check is due: the end of the buffer or the
+    // end of the entry's allowance, whichever comes first; unassigned counts
+    // the allowance beyond outStop. One compare per byte covers both.
     uint8_t* out = io.outBuffer + io.outCount;
     uint8_t* const outEnd = io.outBuffer + kChunkSize;
+    uint64_t unassigned = outputLimit;
+    uint8_t* outStop = out;
     auto finishOutput = [&]() {
         io.outCursor = out;
         io.outCount = uint32_t(out - io.outBuffer);
@@ -169,7 +173,13 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                 blockSums[blocks++] = even + odd;
                 hi += even + odd;
             }
-            for (; p != end; ++p) hi += p->freq & mask[p->symbol];
+            uint32_t tailOdd = 0;
+            for (; end - p >= 2; p += 2) {
+                hi += p[0].freq & mask[p[0].symbol];
+                tailOdd += p[1].freq & mask[p[1].symbol];
+            }
+            if (p != end) hi += p->freq & mask[p->symbol];
+            hi += tailOdd;
             scale += hi;
             if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             if (rc.below(hi)) {
@@ -195,13 +205,18 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         }
 
         StateRecord* hit = m.stateAt(m.hitState);
-        if (remaining == 0) return endDamaged(DecodeTooLong);
-        --remaining;
-        *out = hit->symbol;
-        if (++out == outEnd) {
-            finishOutput(); // a failed write is reported by the owner; decoding goes on
-            out = io.outBuffer;
+        if (out == outStop) {
+            if (out == outEnd) {
+                finishOutput(); // a failed write is reported by the owner; decoding goes on
+                out = io.outBuffer;
+            }
+            const uint64_t room = uint64_t(outEnd - out);
+            const uint64_t granted = unassigned < room ? unassigned : room;
+            if (granted == 0) return endDamaged(DecodeTooLong);
+            unassigned -= granted;
+            outStop = out + granted;
         }
+        *out++ = hit->symbol;
 
         uint32_t child = hit->child();
         if (m.orderDrop == 0 && child > m.heap->textEnd) {

@@ -24,8 +24,9 @@ Model& processModel();
 
 // Decodes one entry: order 2..16 starts a fresh model, order 1 continues the
 // model left by the previous entry. Pulls input through owner.FillInput,
-// pushes every full 32,768-byte buffer and the final rest through
-// owner.FlushOutput (also when ending early, so that the CRC check sees what
-// was decoded). At most outputLimit bytes are produced.
+// pushes every full 32,768-byte buffer (when the next byte needs room) and
+// the final rest through owner.FlushOutput, also when ending early, so that
+// the CRC check sees what was decoded. At most outputLimit bytes are
+// produced.
 DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);
 DecodeResult decodeEntry(Model& model, IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);

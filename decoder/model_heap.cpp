@@ -86,45 +86,11 @@ void ModelHeap::heapReset() {
     glueCountdown = 0;
 }
 
-void ModelHeap::pushFree(uint32_t block, uint32_t sizeClass) {
-    store32(base + block, freeHeads[sizeClass]);
-    freeHeads[sizeClass] = block;
-}
-
-uint32_t ModelHeap::popFree(uint32_t sizeClass) {
-    uint32_t block = freeHeads[sizeClass];
-    freeHeads[sizeClass] = load32(base + block);
-    return block;
-}
-
-uint32_t ModelHeap::takeContextUnit() {
-    if (highMark != lowMark) {
-        highMark -= kUnitSize;
-        return highMark;
-    }
-    if (freeHeads[0] != 0) return popFree(0);
-    return takeUnitsSlow(0);
-}
-
-uint32_t ModelHeap::takeUnits(uint32_t units) {
-    uint32_t sizeClass = unitsToClass[units - 1];
-    if (freeHeads[sizeClass] != 0) return popFree(sizeClass);
-    uint32_t bytesWanted = classUnits[sizeClass] * kUnitSize;
-    if (lowMark + bytesWanted <= highMark) {
-        uint32_t block = lowMark;
-        lowMark += bytesWanted;
-        return block;
-    }
-    return takeUnitsSlow(sizeClass);
-}
-
-uint32_t ModelHeap::growBlock(uint32_t block, uint32_t oldUnits) {
-    uint32_t oldClass = unitsToClass[oldUnits - 1];
-    if (oldClass == unitsToClass[oldUnits]) return block;
+uint32_t ModelHeap::moveToLargerBlock(uint32_t block, uint32_t oldUnits) {
     uint32_t moved = takeUnits(oldUnits + 1);
     if (moved == 0) return 0;
     std::memcpy(base + moved, base + block, oldUnits * kUnitSize);
-    pushFree(block, oldClass);
+    pushFree(block, unitsToClass[oldUnits - 1]);
     return moved;
 }
 

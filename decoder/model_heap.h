@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "decoder/heap_bytes.h"
+
 enum : uint32_t {
     kUnitSize = 12,       // a context, or two symbol states
     kClassCount = 38,     // free-list size classes
@@ -33,18 +35,45 @@ public:
     // slow allocation merges. Only a model restart calls it.
     void heapReset();
 
-    uint32_t takeContextUnit();
-    uint32_t takeUnits(uint32_t units); // 1..128
+    // The fast paths are inline: a deep model takes a unit for almost every
+    // byte it codes.
+    uint32_t takeContextUnit() {
+        if (highMark != lowMark) return highMark -= kUnitSize;
+        if (freeHeads[0] != 0) return popFree(0);
+        return takeUnitsSlow(0);
+    }
+    uint32_t takeUnits(uint32_t units) { // 1..128
+        uint32_t sizeClass = unitsToClass[units - 1];
+        if (freeHeads[sizeClass] != 0) return popFree(sizeClass);
+        uint32_t bytesWanted = classUnits[sizeClass] * kUnitSize;
+        if (lowMark + bytesWanted <= highMark) {
+            uint32_t block = lowMark;
+            lowMark += bytesWanted;
+            return block;
+        }
+        return takeUnitsSlow(sizeClass);
+    }
     // For a block of oldUnits units that must hold one unit more. None when no
     // block is left; the old block then stays in place.
-    uint32_t growBlock(uint32_t block, uint32_t oldUnits);
+    uint32_t growBlock(uint32_t block, uint32_t oldUnits) {
+        if (unitsToClass[oldUnits - 1] == unitsToClass[oldUnits]) return block;
+        return moveToLargerBlock(block, oldUnits);
+    }
     uint32_t shrinkBlock(uint32_t block, uint32_t oldUnits, uint32_t newUnits);
-    void pushFree(uint32_t block, uint32_t sizeClass);
-    uint32_t popFree(uint32_t sizeClass);
+    void pushFree(uint32_t block, uint32_t sizeClass) {
+        store32(base + block, freeHeads[sizeClass]);
+        freeHeads[sizeClass] = block;
+    }
+    uint32_t popFree(uint32_t sizeClass) {
+        uint32_t block = freeHeads[sizeClass];
+        freeHeads[sizeClass] = load32(base + block);
+        return block;
+    }
 
     // The slow path and its helpers; public so that the allocator's rules can
     // be checked directly.
     uint32_t takeUnitsSlow(uint32_t sizeClass);
+    uint32_t moveToLargerBlock(uint32_t block, uint32_t oldUnits);
     void splitBlock(uint32_t block, uint32_t oldClass, uint32_t newClass);
     void mergeFreeBlocks();
 

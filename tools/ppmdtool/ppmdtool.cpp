@@ -45,6 +45,7 @@ public:
         size_t got = want ? std::fread(io.inBuffer, 1, want, in) : 0;
         inputLeft -= got;
         if (got == 0) {
+            io.inCursor = io.inBuffer;
             io.inCount = 0;
             return 0;
         }
