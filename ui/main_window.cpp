@@ -1,11 +1,11 @@
 // Program entry, the main window that hosts the main dialog, and the loop.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "platform/user_interface.h"
 #include "platform/win32/instance_win32.h"
 #include "ui/app.h"
 #include "ui/main_dialog.h"
+#include "ui/system_libraries.h"
 #include "ui/win32_user_interface.h"
 
 HINSTANCE instanceHandle = nullptr;
@@ -111,13 +111,15 @@ int CreateMainWindow(HINSTANCE instance, int showCommand)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    RestrictLibrarySearch();
     instanceHandle = instance;
     PlatformSetInstance(instance);
     SetUserInterface(&win32UserInterface);
     if (RegisterMainWindowClass(instance) == 0) {
         return 0;
     }
-    InitCommonControls();
+    // Without it the dialog cannot make its progress bar and is not shown.
+    LoadCommonControls();
     if (!CreateMainWindow(instance, showCommand)) {
         return 0;
     }

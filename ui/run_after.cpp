@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "ui/main_dialog.h"
+#include "ui/system_libraries.h"
 
 void RunAfterExtraction(MainDialog& dialog)
 {
@@ -9,6 +10,8 @@ void RunAfterExtraction(MainDialog& dialog)
     }
     char commandLine[kPathSize];
     BuildCommandLine(commandLine, dialog.destination, dialog.command);
+    // The started program searches for its libraries as it would on its own.
+    ReleaseLibrarySearchForChildren();
     StartProgram(commandLine, dialog.destination);
 }
 

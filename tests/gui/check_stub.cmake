@@ -1,6 +1,9 @@
 # The shipped stub stays small and self-contained: at most 64 KiB, and it
 # imports nothing but system libraries (no libstdc++ or libgcc DLL that a
-# user's machine would lack).
+# user's machine would lack). Only known DLLs, which Windows always takes
+# from its own folder, may be imported: any other name would be looked for
+# beside the program first, where a planted copy may wait (comctl32 is
+# loaded at run time from the system folder instead).
 #   cmake -DSTUB=mrvstub.exe -DOBJDUMP=objdump -P check_stub.cmake
 file(SIZE ${STUB} size)
 message(STATUS "${STUB}: ${size} bytes")
@@ -15,14 +18,14 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 if(NOT imports)
     message(FATAL_ERROR "no imports found in ${STUB}")
 endif()
-set(allowed kernel32.dll user32.dll gdi32.dll comdlg32.dll comctl32.dll advapi32.dll shell32.dll msvcrt.dll)
+set(allowed kernel32.dll user32.dll gdi32.dll comdlg32.dll advapi32.dll shell32.dll msvcrt.dll)
 foreach(entry ${imports})
     string(REPLACE "DLL Name: " "" dll "${entry}")
     string(STRIP "${dll}" dll)
     string(TOLOWER "${dll}" dll)
     list(FIND allowed ${dll} found)
     if(found EQUAL -1)
-        message(FATAL_ERROR "the stub imports ${dll}, which is not a system library")
+        message(FATAL_ERROR "the stub imports ${dll}, which is not a known DLL (load it at run time from the system folder)")
     endif()
     message(STATUS "imports ${dll}")
 endforeach()

@@ -89,5 +89,6 @@ extern const ScenarioEntry replaceScenarios[];
 extern const ScenarioEntry configurationScenarios[];
 extern const ScenarioEntry chooserScenarios[];
 extern const ScenarioEntry volumeScenarios[];
+extern const ScenarioEntry plantingScenarios[];
 
 Bytes TextBytes(const std::string& text);

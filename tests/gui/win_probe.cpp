@@ -52,11 +52,15 @@ BOOL CALLBACK MatchChild(HWND window, LPARAM data)
 
 } // namespace
 
-bool StartProgram(const std::string& exe, const std::string& folder, StartedProgram& program)
+bool StartProgram(const std::string& exe, const std::string& folder, StartedProgram& program,
+                  const std::string& arguments)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty()) {
+        commandLine += " " + arguments;
+    }
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
     program.started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,

@@ -15,8 +15,10 @@ struct StartedProgram {
     bool started = false;
 };
 
-// Starts `exe` in `folder`; false when it cannot be started.
-bool StartProgram(const std::string& exe, const std::string& folder, StartedProgram& program);
+// Starts `exe` in `folder`, with `arguments` after its quoted name on the
+// command line; false when it cannot be started.
+bool StartProgram(const std::string& exe, const std::string& folder, StartedProgram& program,
+                  const std::string& arguments = "");
 // The exit code, or STILL_ACTIVE when the program did not end in time.
 DWORD WaitForExit(StartedProgram& program, DWORD timeoutMs);
 void KillProgram(StartedProgram& program);

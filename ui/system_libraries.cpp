@@ -1,0 +1,76 @@
+// A self-extractor is usually started from a Downloads folder, which holds
+// whatever else the browser saved there: a file named like a system library
+// (comctl32.dll, version.dll, uxtheme.dll...) beside the program would be
+// loaded instead of the system's. The stub therefore imports only libraries
+// the system always takes from its own folder (the known DLLs, whose own
+// imports are resolved there too) and loads everything else here, after the
+// search has been narrowed.
+#include <windows.h>
+
+#include "ui/system_libraries.h"
+
+namespace {
+
+// SetDllDirectoryA("") is passed on to started programs; the process-wide
+// default directories are not.
+bool childrenInheritSearch = false;
+
+typedef BOOL(WINAPI* SetDefaultDirectoriesFunction)(DWORD);
+typedef void(WINAPI* InitFunction)();
+
+// InitCommonControls, looked up by the ordinal every version of the library
+// has exported it under.
+const WORD kInitCommonControlsOrdinal = 17;
+
+} // namespace
+
+void RestrictLibrarySearch()
+{
+    // Looked up rather than imported: systems without it (before Windows 8
+    // or KB2533623) would otherwise refuse to start the program.
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
+    if (found != nullptr) {
+        SetDefaultDirectoriesFunction setDefault =
+            reinterpret_cast<SetDefaultDirectoriesFunction>(reinterpret_cast<void*>(found));
+        if (setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            return;
+        }
+    }
+    // The application folder stays in that search; LoadCommonControls names
+    // its library by full path for that reason.
+    if (SetDllDirectoryA("")) {
+        childrenInheritSearch = true;
+    }
+}
+
+bool LoadCommonControls()
+{
+    // By full path, so that not even the fallback search above can pick a
+    // copy beside the program. (A manifest asking for version 6 of the
+    // common controls would need a load by name instead.)
+    char path[MAX_PATH + 16];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return false;
+    }
+    lstrcpyA(path + length, "\\comctl32.dll");
+    HMODULE library = LoadLibraryA(path);
+    if (library == nullptr) {
+        return false;
+    }
+    FARPROC found = GetProcAddress(library, MAKEINTRESOURCEA(kInitCommonControlsOrdinal));
+    if (found == nullptr) {
+        return false;
+    }
+    reinterpret_cast<InitFunction>(reinterpret_cast<void*>(found))();
+    return true;
+}
+
+void ReleaseLibrarySearchForChildren()
+{
+    if (childrenInheritSearch) {
+        SetDllDirectoryA(nullptr);
+        childrenInheritSearch = false;
+    }
+}

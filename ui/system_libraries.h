@@ -1,0 +1,15 @@
+// Libraries the stub loads at run time come from the system folder only.
+#pragma once
+
+// Restricts the search for libraries loaded from now on to the system folder
+// where the system offers that, and otherwise takes the current folder out of
+// the search. Call first, before anything can load a library.
+void RestrictLibrarySearch();
+
+// Loads the common controls library from the system folder and registers its
+// window classes (the progress bar). False when it could not be loaded.
+bool LoadCommonControls();
+
+// Undoes what RestrictLibrarySearch changed that a started program would
+// inherit, just before starting one.
+void ReleaseLibrarySearchForChildren();
