@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "ui/app.h"
+#include "ui/system_libraries.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ enum {
 // The standard controls a folder browser has no use for: file-name box,
 // read-only box, file-type label and list, file-name label.
 const int hiddenControls[] = {edt1, chx1, stc2, cmb1, stc3};
+
+typedef BOOL(WINAPI* GetOpenFileNameFunction)(OPENFILENAMEA*);
 
 } // namespace
 
@@ -57,7 +60,13 @@ BOOL FolderChooser::Choose()
                    OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
     record.lpfnHook = HookRouterProc;
     record.lpTemplateName = MAKEINTRESOURCEA(kFolderChooserTemplate);
-    return GetOpenFileNameA(&record);
+    // Loaded late and from the system folder (ui/system_libraries.cpp).
+    HMODULE library = LoadSystemLibrary("comdlg32.dll");
+    FARPROC found = library != nullptr ? GetProcAddress(library, "GetOpenFileNameA") : nullptr;
+    if (found == nullptr) {
+        return FALSE;
+    }
+    return reinterpret_cast<GetOpenFileNameFunction>(reinterpret_cast<void*>(found))(&record);
 }
 
 void FolderChooser::ShowDisplayedFolder()

@@ -2,9 +2,11 @@
 // whatever else the browser saved there: a file named like a system library
 // (comctl32.dll, version.dll, uxtheme.dll...) beside the program would be
 // loaded instead of the system's. The stub therefore imports only libraries
-// the system always takes from its own folder (the known DLLs, whose own
-// imports are resolved there too) and loads everything else here, after the
-// search has been narrowed.
+// the system always takes from its own folder and loads everything else
+// here, after the search has been narrowed. The common dialogs are a known
+// DLL too, but their own imports are not all known (under Wine comdlg32
+// pulls in winspool.drv and compstui.dll, found beside the program when
+// loaded at start-up): they are loaded here as well.
 #include <windows.h>
 
 #include "ui/system_libraries.h"
@@ -37,29 +39,34 @@ void RestrictLibrarySearch()
             return;
         }
     }
-    // The application folder stays in that search; LoadCommonControls names
-    // its library by full path for that reason.
+    // The application folder stays first in that search (for the imports
+    // of the libraries loaded here too); LoadSystemLibrary names its
+    // libraries by full path for that reason.
     if (SetDllDirectoryA("")) {
         childrenInheritSearch = true;
     }
 }
 
-bool LoadCommonControls()
+HMODULE LoadSystemLibrary(const char* file)
 {
     // By full path, so that not even the fallback search above can pick a
     // copy beside the program. (A manifest asking for version 6 of the
     // common controls would need a load by name instead.)
     char path[MAX_PATH + 16];
     const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return false;
+    if (length == 0 || length >= MAX_PATH || lstrlenA(file) >= 16) {
+        return nullptr;
     }
-    lstrcpyA(path + length, "\\comctl32.dll");
-    HMODULE library = LoadLibraryA(path);
-    if (library == nullptr) {
-        return false;
-    }
-    FARPROC found = GetProcAddress(library, MAKEINTRESOURCEA(kInitCommonControlsOrdinal));
+    path[length] = '\\';
+    lstrcpyA(path + length + 1, file);
+    return LoadLibraryA(path);
+}
+
+bool LoadCommonControls()
+{
+    HMODULE library = LoadSystemLibrary("comctl32.dll");
+    FARPROC found =
+        library != nullptr ? GetProcAddress(library, MAKEINTRESOURCEA(kInitCommonControlsOrdinal)) : nullptr;
     if (found == nullptr) {
         return false;
     }
