@@ -11,6 +11,7 @@
 #include "tools/mrvpack/pack_system.h"
 #include "tools/mrvpack/packer.h"
 #include "tools/mrvpack/source_tree.h"
+#include "tools/mrvpack/stub_signature.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ bool ReadStub(const std::string& path, Bytes& stub, std::string& error)
     if (stub.size() >= kStubScanLimit) {
         error = path + " is too large for a stub: the self-extractor finds its archive only "
                        "within its first 100,000 bytes";
+        return false;
+    }
+    if (FindStubSignature(stub) == StubSignature::Signed) {
+        error = path + " is signed: an archive appended to it would break the signature. Make the "
+                       "self-extracting program from the unsigned stub, then sign the program";
         return false;
     }
     return true;
