@@ -24,6 +24,34 @@
 
 #include "archive/crc32_tables.h"
 
+#ifdef MRV_CRC32_TABLES_AT_RUN_TIME
+// The self-extractor stub is copied in front of every archive: it computes
+// the 8 KB of tables at its first use instead of carrying them in its file.
+static uint32_t filledTables[8][256];
+static bool tablesFilled = false;
+static const uint32_t (&tables)[8][256] = filledTables;
+
+static void FillTables()
+{
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c >> 1) ^ ((c & 1) != 0 ? 0xEDB88320u : 0);
+        filledTables[0][i] = c;
+    }
+    // Table k: one byte followed by k zero bytes.
+    for (int k = 1; k < 8; ++k) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            const uint32_t previous = filledTables[k - 1][i];
+            filledTables[k][i] = filledTables[0][previous & 0xFF] ^ (previous >> 8);
+        }
+    }
+    tablesFilled = true;
+}
+#else
+static const uint32_t (&tables)[8][256] = kCrc32Tables;
+#endif
+
 static inline uint32_t LoadLittle32(const uint8_t* p)
 {
     // Assembled byte by byte; compilers turn this into one load on
@@ -40,10 +68,9 @@ static inline uint64_t LoadLittle64(const uint8_t* p)
 static inline uint32_t StepEight(uint32_t c, const uint8_t* p)
 {
     uint64_t w = LoadLittle64(p) ^ c;
-    return kCrc32Tables[7][w & 0xFF] ^ kCrc32Tables[6][(w >> 8) & 0xFF] ^
-           kCrc32Tables[5][(w >> 16) & 0xFF] ^ kCrc32Tables[4][(w >> 24) & 0xFF] ^
-           kCrc32Tables[3][(w >> 32) & 0xFF] ^ kCrc32Tables[2][(w >> 40) & 0xFF] ^
-           kCrc32Tables[1][(w >> 48) & 0xFF] ^ kCrc32Tables[0][w >> 56];
+    return tables[7][w & 0xFF] ^ tables[6][(w >> 8) & 0xFF] ^ tables[5][(w >> 16) & 0xFF] ^
+           tables[4][(w >> 24) & 0xFF] ^ tables[3][(w >> 32) & 0xFF] ^ tables[2][(w >> 40) & 0xFF] ^
+           tables[1][(w >> 48) & 0xFF] ^ tables[0][w >> 56];
 }
 
 // a * b modulo the polynomial, both in the reflected form (x^0 at the top bit).
@@ -62,10 +89,14 @@ uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count)
 {
     if (bytes == nullptr)
         return 0;
+#ifdef MRV_CRC32_TABLES_AT_RUN_TIME
+    if (!tablesFilled)
+        FillTables();
+#endif
     uint32_t c = ~crc;
     const uint8_t* p = bytes;
     while (count > 0 && (reinterpret_cast<uintptr_t>(p) & 3) != 0) {
-        c = kCrc32Tables[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
+        c = tables[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
         --count;
     }
     while (count >= 4 * kCrc32LaneBytes) {
@@ -93,7 +124,7 @@ uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count)
         count -= 8;
     }
     while (count > 0) {
-        c = kCrc32Tables[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
+        c = tables[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
         --count;
     }
     return ~c;
