@@ -3,7 +3,10 @@
 # user's machine would lack). Only known DLLs, which Windows always takes
 # from its own folder, may be imported: any other name would be looked for
 # beside the program first, where a planted copy may wait (comctl32 is
-# loaded at run time from the system folder instead).
+# loaded at run time from the system folder instead). comdlg32 and shell32
+# are known DLLs but left out: loaded at start-up they pull in libraries of
+# their own by the default search (under Wine comdlg32 took compstui.dll from
+# the program's folder), so the stub loads them late, after narrowing it.
 #   cmake -DSTUB=mrvstub.exe -DOBJDUMP=objdump -P check_stub.cmake
 file(SIZE ${STUB} size)
 message(STATUS "${STUB}: ${size} bytes")
@@ -18,7 +21,7 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 if(NOT imports)
     message(FATAL_ERROR "no imports found in ${STUB}")
 endif()
-set(allowed kernel32.dll user32.dll gdi32.dll comdlg32.dll advapi32.dll shell32.dll msvcrt.dll)
+set(allowed kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll)
 foreach(entry ${imports})
     string(REPLACE "DLL Name: " "" dll "${entry}")
     string(STRIP "${dll}" dll)
