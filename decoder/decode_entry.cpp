@@ -6,7 +6,9 @@
 
 namespace {
 
+// The program's one heap and model (see heapReserve).
 ModelHeap gHeap;
+Model gModel(gHeap);
 
 // States summed per block when scanning a context after an escape.
 constexpr uint32_t kScanBlock = 16;
@@ -19,7 +21,6 @@ inline void prefetchRef(const uint8_t* base, uint32_t ref) {
     (void)ref;
 #endif
 }
-Model gModel(gHeap);
 
 // Hands the decoded bytes over; the buffer is empty afterwards whatever the
 // owner did with its cursor.
@@ -52,11 +53,14 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
     }
 
     // Decoder state, named before the loop:
-    //   rc          the range decoder over io's input side
+    //   rc          the range decoder over io's input side; rc.readsPastEnd
+    //               counts bytes asked for after the input ran out
     //   m           the model: currentContext is the context being coded,
-    //               hitState the state just decoded (0 after an escape)
-    //   remaining   bytes the entry may still produce
-    //   symbolMask  per symbol, kMasked once an escape of this symbol excluded it
+    //               hitState the state just decoded (0 after an escape),
+    //               orderDrop how far below the top order it lies
+    //   m.symbolMask  per symbol, kMasked once an escape of this symbol
+    //               excluded it
+    //   out, outStop, unassigned  the output side (below)
     RangeDecoder rc;
     rc.start(io, owner);
     if (!m.startModel(order)) {

@@ -38,7 +38,14 @@ static_assert(kTables.classUnits[kClassCount - 1] == kMaxBlockUnits, "the last c
 constexpr uint32_t kMergeStamp = 0xFFFF;
 constexpr uint32_t kMaxMergedUnits = 0x10000; // the count field is 16 bits
 
+void* allocateFromLibrary(size_t bytes) { return std::malloc(bytes); }
+void releaseToLibrary(void* block, size_t) { std::free(block); }
+const HeapMemorySource kLibraryMemory = {allocateFromLibrary, releaseToLibrary};
+const HeapMemorySource* gMemorySource = &kLibraryMemory;
+
 } // namespace
+
+void setHeapMemorySource(const HeapMemorySource* source) { gMemorySource = source ? source : &kLibraryMemory; }
 
 const uint8_t ModelHeap::classUnits[kClassCount] = {
     1, 2, 3, 4, 6, 8, 10, 12, 15, 18, 21, 24, 28, 32, 36, 40, 44, 48, 52,
@@ -62,7 +69,8 @@ bool ModelHeap::heapReserve(uint32_t mib) {
     heapRelease();
     // Not cleared: the model only reads what it wrote since the last reset,
     // and untouched pages then never become resident.
-    base = static_cast<uint8_t*>(std::malloc(wanted));
+    source = gMemorySource;
+    base = static_cast<uint8_t*>(source->allocate(wanted));
     if (base == nullptr) return false;
     size = wanted;
     ++allocationCount;
@@ -71,7 +79,7 @@ bool ModelHeap::heapReserve(uint32_t mib) {
 
 void ModelHeap::heapRelease() {
     if (size != 0 || base != nullptr) {
-        std::free(base);
+        source->release(base, size);
         base = nullptr;
         size = 0;
         ++allocationCount;

@@ -19,6 +19,17 @@ enum : uint32_t {
     kMaxBlockUnits = 128, // the largest block (a list of 256 states)
 };
 
+// Where heap blocks come from. The default takes them from the C library; a
+// platform layer may supply one that asks the system for large pages, which
+// spares a big model most of its address-translation misses.
+struct HeapMemorySource {
+    void* (*allocate)(size_t bytes); // nullptr when there is no memory
+    void (*release)(void* block, size_t bytes);
+};
+// Process-wide; nullptr restores the default. Set it before the first
+// reservation: a block goes back to the source that gave it.
+void setHeapMemorySource(const HeapMemorySource* source);
+
 class ModelHeap {
 public:
     ModelHeap() = default;
@@ -98,5 +109,6 @@ public:
 private:
     uint8_t* base = nullptr;
     uint32_t size = 0;
+    const HeapMemorySource* source = nullptr; // the one that gave base
     uint32_t allocationCount = 0;
 };

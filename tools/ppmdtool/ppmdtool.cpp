@@ -16,7 +16,33 @@
 #include "decoder/decode_entry.h"
 #include "decoder/encode_entry.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
+
+#if defined(__linux__)
+// Model blocks on 2 MiB boundaries with transparent huge pages asked for:
+// a model of hundreds of MiB touched at random otherwise spends much of its
+// time on address-translation misses. (7-Zip does the same for its model.)
+constexpr size_t kHugePage = size_t(2) << 20;
+
+void* allocateHuge(size_t bytes) {
+    size_t span = bytes + kHugePage;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned != start) munmap(raw, aligned - start);
+    uintptr_t tail = aligned + bytes;
+    if (start + span != tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+void releaseHuge(void* block, size_t bytes) { munmap(block, bytes); }
+const HeapMemorySource kHugePages = {allocateHuge, releaseHuge};
+#endif
 
 class FileSink : public ByteSink {
 public:
@@ -92,6 +118,9 @@ int main(int argc, char** argv) {
     const char* mode = argv[1];
     int order = std::atoi(argv[2]);
     uint32_t mib = uint32_t(std::atoi(argv[3]));
+#if defined(__linux__)
+    if (std::getenv("PPMDTOOL_SMALL_PAGES") == nullptr) setHeapMemorySource(&kHugePages);
+#endif
     ModelHeap heap;
     if (!heap.heapReserve(mib)) {
         std::fprintf(stderr, "cannot reserve %u MiB\n", mib);

@@ -1,0 +1,84 @@
+#!/bin/bash
+# Decoder and encoder speed against 7-Zip (7zz) on the same machine in one
+# run, and our peak memory. Prints a Markdown table of MB/s (10^6 bytes of
+# uncompressed data per second, median of the runs) and the ratio ours/peer.
+#
+#   bench/decoder/run.sh [--tool PATH] [--runs N] [--work DIR] [--quick]
+#
+# Corpus: the first 50 MiB of a tar of /usr/include and 30 MiB of
+# /usr/bin binaries (files over 20 kB, in name order). Settings: order 6 with
+# 16 MiB and order 16 with 256 MiB. Decoding: ours on the raw stream against
+# `7zz x` of the same stream in a .pmd file (same model, same coder).
+# Encoding: ours against `7zz a -t7z -m0=PPMd` fed through stdin (so that it
+# keeps the requested memory), single-threaded.
+set -eu
+
+tool=""
+runs=5
+work=/tmp/mrv-bench
+quick=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --tool) tool="$2"; shift ;;
+        --runs) runs="$2"; shift ;;
+        --work) work="$2"; shift ;;
+        --quick) quick=1 ;;
+        *) echo "usage: $0 [--tool PATH] [--runs N] [--work DIR] [--quick]" >&2; exit 2 ;;
+    esac
+    shift
+done
+here=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -z "$tool" ]; then
+    for candidate in "$here"/build/tools/ppmdtool/ppmdtool "$here"/build*/tools/ppmdtool/ppmdtool; do
+        [ -x "$candidate" ] && { tool=$candidate; break; }
+    done
+fi
+[ -x "$tool" ] || { echo "ppmdtool not found (build it, or pass --tool)" >&2; exit 1; }
+for c in 7zz hyperfine python3; do command -v $c >/dev/null || { echo "$c missing" >&2; exit 1; }; done
+
+mkdir -p "$work"
+cd "$work"
+if [ $quick -eq 1 ]; then tar_size=8388608; bin_size=4194304; else tar_size=52428800; bin_size=31457280; fi
+[ "$(stat -c %s include.tar 2>/dev/null || echo 0)" = $tar_size ] ||
+    (cd / && tar cf - usr/include 2>/dev/null) | head -c $tar_size > include.tar
+[ "$(stat -c %s bin.dat 2>/dev/null || echo 0)" = $bin_size ] ||
+    find /usr/bin -maxdepth 1 -type f -size +20k | LC_ALL=C sort | xargs cat 2>/dev/null | head -c $bin_size > bin.dat
+
+echo "| data | setting | decode ours MB/s | decode 7zz .pmd MB/s | ratio (CPU-time ratio) | encode ours MB/s | encode 7zz .7z MB/s | ratio (CPU-time ratio) | ours peak RSS decode / encode |"
+echo "|---|---|---|---|---|---|---|---|---|"
+echo "(load average at start: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+for f in include.tar bin.dat; do
+    size=$(stat -c %s $f)
+    for s in "6 16" "16 256"; do
+        set -- $s
+        o=$1 m=$2
+        "$tool" p $o $m $f $f.o$o.pmd
+        tail -c +21 $f.o$o.pmd > $f.o$o.raw
+        # Both decoders must give the data back before they are timed.
+        "$tool" d $o $m $f.o$o.raw out.tmp && cmp -s out.tmp $f
+        7zz x -so $f.o$o.pmd > out.tmp && cmp -s out.tmp $f
+        rm -f out.tmp
+        hyperfine -N --style none --warmup 1 --runs "$runs" --export-json dec.json \
+            "$tool d $o $m $f.o$o.raw /dev/null" \
+            "7zz x -so $f.o$o.pmd" > /dev/null
+        hyperfine --style none --warmup 1 --runs "$runs" --export-json enc.json \
+            --prepare "rm -f peer.7z" \
+            "$tool e $o $m $f /dev/null" \
+            "7zz a -t7z -m0=PPMd:o=$o:mem=${m}m -mmt1 -si peer.7z < $f > /dev/null" > /dev/null
+        rss_d=$( { /usr/bin/time -f %M "$tool" d $o $m $f.o$o.raw /dev/null; } 2>&1 | tail -n1)
+        rss_e=$( { /usr/bin/time -f %M "$tool" e $o $m $f /dev/null; } 2>&1 | tail -n1)
+        python3 - "$f" "o$o/${m}MiB" "$size" "$rss_d" "$rss_e" <<'PY'
+import json, sys
+name, setting, size, rss_d, rss_e = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+def speeds(path):
+    r = json.load(open(path))["results"]
+    wall = [size / 1e6 / x["median"] for x in r]
+    cpu = [x["user"] + x["system"] for x in r]
+    return wall[0], wall[1], cpu[1] / cpu[0]
+do, dp, dc = speeds("dec.json")
+eo, ep, ec = speeds("enc.json")
+print(f"| {name} | {setting} | {do:.1f} | {dp:.1f} | {do/dp:.2f}x ({dc:.2f}x) | {eo:.1f} | {ep:.1f} | {eo/ep:.2f}x ({ec:.2f}x) | {rss_d/1024:.1f} / {rss_e/1024:.1f} MiB |")
+PY
+        rm -f $f.o$o.pmd $f.o$o.raw dec.json enc.json peer.7z
+    done
+done
