@@ -13,14 +13,6 @@ Model gModel(gHeap);
 // States summed per block when scanning a context after an escape.
 constexpr uint32_t kScanBlock = 16;
 
-inline void prefetchRef(const uint8_t* base, uint32_t ref) {
-#if defined(__GNUC__)
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + ref));
-#else
-    (void)base;
-    (void)ref;
-#endif
-}
 
 // Hands the decoded bytes over; the buffer is empty afterwards whatever the
 // owner did with its cursor.

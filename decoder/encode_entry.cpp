@@ -9,10 +9,15 @@
 // Inlined into feed so that the coder's registers stay in registers.
 MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol) {
     ContextRecord* ctx = m.contextAt(m.currentContext);
+    // As in the decoder: the shorter context is wanted by the update or an
+    // escape, and once the symbol is found its child is the next context;
+    // both units are rarely in cache.
+    prefetchRef(m.base, ctx->shorterContext());
     bool escaped;
     if (ctx->stateCount() == 1) {
-        uint16_t* prob = m.binaryProb(ctx);
         escaped = ctx->onlyState()->symbol != symbol;
+        if (!escaped) prefetchRef(m.base, ctx->onlyState()->child());
+        uint16_t* prob = m.binaryProb(ctx);
         if (!escaped) {
             rc.encodeBinary(0, *prob);
             m.binaryHit(prob, ctx);
@@ -26,6 +31,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
         uint32_t hi = s->freq;
         escaped = false;
         if (s->symbol == symbol) {
+            prefetchRef(m.base, s->child());
             rc.encode(0, hi, scale);
             m.firstStateHit(ctx, s, scale);
         } else {
@@ -33,6 +39,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
             StateRecord* const end = s + ctx->stateCount();
             while (++s != end && s->symbol != symbol) hi += s->freq;
             if (s != end) {
+                prefetchRef(m.base, s->child());
                 rc.encode(hi, hi + s->freq, scale);
                 m.laterStateHit(ctx, s);
             } else {

@@ -90,8 +90,9 @@ check_size() { # file order mib: our stream against 7-Zip's PPMd in a .7z
     name=$(basename "$f")
     "$tool" e "$o" "$m" "$f" "$work/s.raw" || { fail "$name size o$o m$m: encoder failed"; return; }
     rm -f "$work/p.7z"
-    # Through stdin, so that 7zz keeps the requested memory for small inputs.
-    7zz a -t7z -m0=PPMd:o=$o:mem=${m}m -mmt1 -si"$name" "$work/p.7z" < "$f" > /dev/null 2>&1 ||
+    # Through a pipe, so that 7zz cannot see the size and keeps the requested
+    # memory (from a redirected file it shrinks the model for small inputs).
+    cat "$f" | 7zz a -t7z -m0=PPMd:o=$o:mem=${m}m -mmt1 -si"$name" "$work/p.7z" > /dev/null 2>&1 ||
         { fail "$name size o$o m$m: 7zz a failed"; return; }
     local listing method peer ours
     listing=$(7zz l -slt "$work/p.7z")

@@ -9,8 +9,9 @@
 # /usr/bin binaries (files over 20 kB, in name order). Settings: order 6 with
 # 16 MiB and order 16 with 256 MiB. Decoding: ours on the raw stream against
 # `7zz x` of the same stream in a .pmd file (same model, same coder).
-# Encoding: ours against `7zz a -t7z -m0=PPMd` fed through stdin (so that it
-# keeps the requested memory), single-threaded.
+# Encoding: ours against `7zz a -t7z -m0=PPMd` fed through a pipe (so that it
+# keeps the requested memory), single-threaded. ppmdtool takes its model
+# block with transparent huge pages on Linux, as 7zz does for its own.
 set -eu
 
 tool=""
@@ -61,10 +62,18 @@ for f in include.tar bin.dat; do
         hyperfine -N --style none --warmup 1 --runs "$runs" --export-json dec.json \
             "$tool d $o $m $f.o$o.raw /dev/null" \
             "7zz x -so $f.o$o.pmd" > /dev/null
+        # 7zz shrinks the model for inputs it can measure, even on stdin when
+        # that is a file: a pipe keeps the requested memory. Checked here.
+        peer_enc="cat $f | 7zz a -t7z -m0=PPMd:o=$o:mem=${m}m -mmt1 -si peer.7z > /dev/null"
+        rm -f peer.7z
+        bash -c "$peer_enc"
+        log=20; k=$m; while [ $k -gt 1 ]; do k=$((k / 2)); log=$((log + 1)); done
+        method=$(7zz l -slt peer.7z | sed -n 's/^Method = //p' | tail -n1)
+        [ "$method" = "PPMD:o$o:mem$log" ] || { echo "7zz used $method, not o$o with ${m} MiB" >&2; exit 1; }
         hyperfine --style none --warmup 1 --runs "$runs" --export-json enc.json \
             --prepare "rm -f peer.7z" \
             "$tool e $o $m $f /dev/null" \
-            "7zz a -t7z -m0=PPMd:o=$o:mem=${m}m -mmt1 -si peer.7z < $f > /dev/null" > /dev/null
+            "$peer_enc" > /dev/null
         rss_d=$( { /usr/bin/time -f %M "$tool" d $o $m $f.o$o.raw /dev/null; } 2>&1 | tail -n1)
         rss_e=$( { /usr/bin/time -f %M "$tool" e $o $m $f /dev/null; } 2>&1 | tail -n1)
         python3 - "$f" "o$o/${m}MiB" "$size" "$rss_d" "$rss_e" <<'PY'
