@@ -8,8 +8,12 @@ void RunAfterExtraction(MainDialog& dialog)
         MessageBoxA(dialog.window, dialog.question, "Quillmont", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }
-    char commandLine[kPathSize];
-    BuildCommandLine(commandLine, dialog.destination, dialog.command);
+    char commandLine[kCommandLineSize];
+    if (!BuildCommandLine(commandLine, dialog.destination, dialog.command)) {
+        // Too long to start as it stands: nothing is started.
+        MessageBoxA(GetDesktopWindow(), OpenFileErrorText(0), "Open File Error", MB_OK | MB_SETFOREGROUND);
+        return;
+    }
     // The started program searches for its libraries as it would on its own.
     ReleaseLibrarySearchForChildren();
     StartProgram(commandLine, dialog.destination);

@@ -32,7 +32,8 @@ void ExpectMarker(Scenario& s, const std::string& folder, const std::string& arg
     if (!s.Check(s.Exists(marker) && s.ReadFile(marker, content), "the command was started")) {
         return;
     }
-    s.CheckText(content, folder + "\n" + folder + "\\marker.exe " + argument + "\n",
+    // The program is quoted, so that a folder with spaces cannot be cut.
+    s.CheckText(content, folder + "\n\"" + folder + "\\marker.exe\" " + argument + "\n",
                 "working folder and command line");
 }
 

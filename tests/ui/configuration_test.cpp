@@ -3,7 +3,8 @@
 // later field); automatic mode switched on by "Yes" or missed inside a word;
 // the {TEMP} and {DEFAULT} markers resolved wrongly; a run step configured
 // with fewer than six fields; values written past their buffers; a command
-// line with a doubled or missing backslash; the wrong "Open File Error" text.
+// line with a doubled or missing backslash, an unquoted program in a folder
+// with spaces, or cut at its buffer; the wrong "Open File Error" text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/pathutil/test_folder.h"
 #include "ui/portable/configuration.h"
 
 namespace {
@@ -186,34 +188,53 @@ TEST(ApplyConfiguration, LongValuesAreCutAtTheirBuffers)
     EXPECT_EQ(strlen(a.settings.question), kQuestionSize - 1u);
 }
 
-TEST(BuildCommandLine, JoinsDestinationAndCommandWithOneBackslash)
+// The program part of the run step's command line is quoted and looked for
+// in the destination only: an unquoted "C:\Mes documents\setup.exe" would let
+// Windows start C:\Mes.exe first.
+TEST(BuildCommandLine, QuotesTheProgramFoundInTheDestination)
 {
+    TestFolder root;
+    ASSERT_TRUE(root.Made());
+    const std::string folder = root.Path("Mes documents");
+    ASSERT_TRUE(MakeDirectoryChain(folder.c_str()));
+    for (const char* name : {"setup.exe", "lisez moi.exe"}) {
+        FILE* f = PlatformOpenStream((folder + "\\" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fclose(f);
+    }
     struct Case {
-        const char* destination;
+        std::string destination;
         const char* command;
-        const char* expected;
+        std::string expected;
     } cases[] = {
-        {"C:\\Sortie", "setup.exe /q", "C:\\Sortie\\setup.exe /q"},
-        {"C:\\", "setup.exe", "C:\\setup.exe"},
-        {"C:\\Mes documents", "lisez moi.exe", "C:\\Mes documents\\lisez moi.exe"},
-        {"", "setup.exe", "setup.exe"},
+        {folder, "setup.exe /q", "\"" + folder + "\\setup.exe\" /q"},
+        {folder + "\\", "setup.exe", "\"" + folder + "\\setup.exe\""},
+        // The shortest run of words that names a file, as Windows would take it.
+        {folder, "lisez moi.exe /x", "\"" + folder + "\\lisez moi.exe\" /x"},
+        {folder, "\"lisez moi.exe\" /x", "\"" + folder + "\\lisez moi.exe\" /x"},
+        // Nothing of that name: the first word, so that the error names it.
+        {folder, "absent.exe /q", "\"" + folder + "\\absent.exe\" /q"},
+        {"", "setup.exe /q", "setup.exe /q"},
     };
     for (const Case& c : cases) {
-        char line[kPathSize];
-        BuildCommandLine(line, c.destination, c.command);
-        EXPECT_STREQ(line, c.expected) << c.destination;
+        char line[kCommandLineSize];
+        EXPECT_TRUE(BuildCommandLine(line, c.destination.c_str(), c.command)) << c.command;
+        EXPECT_EQ(std::string(line), c.expected) << c.command;
     }
 }
 
-TEST(BuildCommandLine, IsCutAtItsBuffer)
+TEST(BuildCommandLine, RefusesALineThatDoesNotFitInsteadOfCuttingIt)
 {
-    char line[kPathSize + 8];
+    char line[kCommandLineSize + 8];
     memset(line, 'Z', sizeof line);
     const std::string destination(250, 'd');
-    BuildCommandLine(line, destination.c_str(), "programme-au-nom-long.exe");
-    EXPECT_EQ(strlen(line), kPathSize - 1u);
-    EXPECT_EQ(std::string(line).substr(0, 251), destination + "\\");
-    EXPECT_EQ(line[kPathSize], 'Z');
+    const std::string command(kCommandLineSize - 250, 'c');
+    EXPECT_FALSE(BuildCommandLine(line, destination.c_str(), command.c_str()));
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(line[kCommandLineSize], 'Z');
+    const std::string fits(kCommandLineSize - 256, 'c');
+    EXPECT_TRUE(BuildCommandLine(line, destination.c_str(), fits.c_str()));
+    EXPECT_EQ(strlen(line), 1 + 251 + fits.size() + 1);
 }
 
 TEST(OpenFileErrorText, ChosenByTheErrorCode)

@@ -108,14 +108,80 @@ void ApplyConfiguration(DialogSettings& settings, const char* comment, char* tit
     }
 }
 
-void BuildCommandLine(char* commandLine, const char* destination, const char* command)
+// Appends `text` (its first `length` bytes) at `*used`; false when it does
+// not fit, so that no cut command line ever starts another program.
+static bool AppendPiece(char* line, size_t* used, const char* text, size_t length)
 {
-    CopyText(commandLine, destination, kPathSize);
-    if (commandLine[0] != 0) {
-        AppendBackslash(commandLine);
+    if (*used + length >= kCommandLineSize) {
+        return false;
     }
-    const size_t used = strlen(commandLine);
-    CopyText(commandLine + used, command, static_cast<uint32_t>(kPathSize - used));
+    memcpy(line + *used, text, length);
+    *used += length;
+    line[*used] = 0;
+    return true;
+}
+
+bool BuildCommandLine(char* commandLine, const char* destination, const char* command)
+{
+    commandLine[0] = 0;
+    size_t used = 0;
+    if (destination[0] == 0) {
+        return AppendPiece(commandLine, &used, command, strlen(command));
+    }
+    char folder[kPathSize];
+    CopyText(folder, destination, kPathSize);
+    if (AppendBackslash(folder) == nullptr) {
+        return false;
+    }
+    // Which part of the command names the program: a quoted part, or the
+    // shortest run of its words that names a file in the destination (the
+    // rule Windows applies to an unquoted line, kept inside the destination),
+    // or else its first word.
+    const char* program = command;
+    size_t programLength = 0;
+    const char* rest = nullptr;
+    if (command[0] == '"') {
+        program = command + 1;
+        const char* close = strchr(program, '"');
+        programLength = close != nullptr ? static_cast<size_t>(close - program) : strlen(program);
+        rest = close != nullptr ? close + 1 : program + programLength;
+    } else {
+        const char* firstSpace = nullptr;
+        for (const char* p = command;; p = PlatformCharNext(p)) {
+            if (*p != ' ' && *p != 0) {
+                continue;
+            }
+            if (firstSpace == nullptr) {
+                firstSpace = p;
+            }
+            char candidate[kPathSize];
+            const size_t folderLength = strlen(folder);
+            const size_t length = static_cast<size_t>(p - command);
+            if (folderLength + length < kPathSize) {
+                memcpy(candidate, folder, folderLength);
+                memcpy(candidate + folderLength, command, length);
+                candidate[folderLength + length] = 0;
+                if (FileExists(candidate)) {
+                    programLength = length;
+                    break;
+                }
+            }
+            if (*p == 0) {
+                programLength = static_cast<size_t>(firstSpace - command);
+                break;
+            }
+        }
+        rest = command + programLength;
+    }
+    // Quoted, so that a folder with spaces ("C:\Program Files\...") is never
+    // cut into a shorter program name such as C:\Program.exe.
+    if (AppendPiece(commandLine, &used, "\"", 1) && AppendPiece(commandLine, &used, folder, strlen(folder)) &&
+        AppendPiece(commandLine, &used, program, programLength) && AppendPiece(commandLine, &used, "\"", 1) &&
+        AppendPiece(commandLine, &used, rest, strlen(rest))) {
+        return true;
+    }
+    commandLine[0] = 0;
+    return false;
 }
 
 const char* OpenFileErrorText(uint32_t errorCode)

@@ -40,10 +40,15 @@ int SplitConfigurationFields(const char* text, char (*fields)[kPathSize], int ma
 // fields nothing changes.
 void ApplyConfiguration(DialogSettings& settings, const char* comment, char* title);
 
-// The command line of the run step, in kPathSize bytes: the destination
-// folder, a backslash unless it already ends in one, then the command,
-// unquoted. Cut at the buffer.
-void BuildCommandLine(char* commandLine, const char* destination, const char* command);
+// The command line of the run step, in kCommandLineSize bytes: the program,
+// quoted, as the destination folder, a backslash unless it already ends in
+// one, and the command's program part (a quoted part, or the shortest run of
+// its words that names a file in the destination, or its first word); then
+// the rest of the command. Without a destination the command as it stands.
+// False (and an empty line) when it does not fit: a cut line could start
+// another program.
+enum { kCommandLineSize = 2 * kPathSize + 4 };
+bool BuildCommandLine(char* commandLine, const char* destination, const char* command);
 
 // The text of the "Open File Error" box for the platform's error code.
 const char* OpenFileErrorText(uint32_t errorCode);
