@@ -74,8 +74,21 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
         StateRecord* target = nullptr;
         uint32_t targetLow = 0;
         if (mask[symbol] == kOpen) {
-            // Up to the symbol (if this context has it), then the rest.
-            for (; s != end && s->symbol != symbol; ++s) hi += s->freq & mask[s->symbol];
+            // Up to the symbol (if this context has it), two states a step,
+            // then the rest.
+            for (; end - s >= 2; s += 2) {
+                if (s[0].symbol == symbol) break;
+                if (s[1].symbol == symbol) {
+                    hi += s[0].freq & mask[s[0].symbol];
+                    ++s;
+                    break;
+                }
+                hi += (s[0].freq & mask[s[0].symbol]) + (s[1].freq & mask[s[1].symbol]);
+            }
+            if (s != end && s->symbol != symbol) {
+                hi += s->freq & mask[s->symbol]; // the odd last state
+                ++s;
+            }
             if (s != end) {
                 target = s;
                 targetLow = hi;
