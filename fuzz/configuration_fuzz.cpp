@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckEnds(settings.aboutText, sizeof settings.aboutText, "aboutText");
     CheckEnds(title, sizeof title, "title");
 
-    char commandLine[kPathSize];
+    char commandLine[kCommandLineSize];
     BuildCommandLine(commandLine, settings.destination, settings.command);
     CheckEnds(commandLine, sizeof commandLine, "command line");
     return 0;
