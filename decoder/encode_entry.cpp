@@ -120,7 +120,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
         // references need no check on this hot path.
         m.currentContext = m.topContext = child;
     } else {
-        if (!m.updateModel()) return false;
+        if (!m.updateModelTrusted()) return false;
     }
     rc.normalize();
     return true;

@@ -85,6 +85,7 @@ void Model::restartModel() {
         }
 }
 
+template <bool kChecked>
 uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     uint32_t pcRef = currentContext;
     ContextRecord* pc = contextAt(pcRef);
@@ -109,7 +110,7 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     while (descend) {
         if (!haveP) {
             pcRef = pc->shorterContext();
-            if (!validContext(pcRef)) return damaged = true, 0;
+            if (!checkedContext<kChecked>(pcRef)) return damaged = true, 0;
             pc = contextAt(pcRef);
             p = pc->stateCount() != 1 ? findSymbol(listOf(pc), pc->stateCount(), hit->symbol) : pc->onlyState();
             if (p == nullptr) return damaged = true, 0;
@@ -118,7 +119,7 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
         if (p->child() != up) {
             // The symbol already leads to a longer context here.
             pcRef = p->child();
-            if (!validContext(pcRef)) return damaged = true, 0;
+            if (!checkedContext<kChecked>(pcRef)) return damaged = true, 0;
             pc = contextAt(pcRef);
             break;
         }
@@ -163,7 +164,8 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     return pcRef;
 }
 
-bool Model::updateModel() {
+template <bool kChecked>
+bool Model::updateModelWith() {
     StateRecord* hit = stateAt(hitState);
     const uint8_t fsSymbol = hit->symbol;
     const uint32_t fsFreq = hit->freq;
@@ -184,7 +186,7 @@ bool Model::updateModel() {
     StateRecord* p = nullptr;
     if (fsFreq < 31 && cur->shorterContext() != 0) {
         uint32_t pcRef = cur->shorterContext();
-        if (!validContext(pcRef)) return fail();
+        if (!checkedContext<kChecked>(pcRef)) return fail();
         ContextRecord* pc = contextAt(pcRef);
         if (pc->stateCount() != 1) {
             StateRecord* list = listOf(pc);
@@ -207,7 +209,7 @@ bool Model::updateModel() {
     }
 
     if (orderDrop == 0) {
-        uint32_t next = extendContexts(true, p);
+        uint32_t next = extendContexts<kChecked>(true, p);
         if (damaged) return fail();
         if (next == 0) return restart();
         hit->setChild(next);
@@ -221,7 +223,7 @@ bool Model::updateModel() {
 
     if (fsChild != 0) {
         if (fsChild <= heap->textEnd) {
-            fsChild = extendContexts(false, p);
+            fsChild = extendContexts<kChecked>(false, p);
             if (damaged) return fail();
             if (fsChild == 0) return restart();
         }
@@ -285,10 +287,13 @@ bool Model::updateModel() {
         pcRef = pc->shorterContext();
     }
 
-    if (!validContext(fsChild)) return fail();
+    if (!checkedContext<kChecked>(fsChild)) return fail();
     currentContext = topContext = fsChild;
     return true;
 }
+
+template bool Model::updateModelWith<true>();
+template bool Model::updateModelWith<false>();
 
 void Model::halveFrequencies(ContextRecord* ctx) {
     StateRecord* list = listOf(ctx);

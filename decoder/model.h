@@ -90,7 +90,10 @@ public:
     bool startModel(int order);
     // After every coded symbol unless the coder moved straight on to an
     // existing longer context. False only when a damaged reference was found.
-    bool updateModel();
+    bool updateModel() { return updateModelWith<true>(); }
+    // The same for a model that only ever saw its own encoder's decisions,
+    // without the reference checks.
+    bool updateModelTrusted() { return updateModelWith<false>(); }
     void halveFrequencies(ContextRecord* ctx);
     void restartModel();
 
@@ -236,7 +239,14 @@ public:
     EscapeEstimator fixedEstimator = {};
 
 private:
+    template <bool kChecked>
+    bool updateModelWith();
+    template <bool kChecked>
     uint32_t extendContexts(bool skip, StateRecord* p1);
+    template <bool kChecked>
+    bool checkedContext(uint32_t ref) const {
+        return !kChecked || validContext(ref);
+    }
     bool ready = false;
     uint32_t readyGeneration = 0;
     bool damaged = false; // set when a reference fails its check mid-update
