@@ -88,8 +88,8 @@ check_7zz() { # file order mib
 # The stream is fully fixed by the model and the decoder's normalize (an
 # encoder has no choice left but the last bytes), so a size gap to 7-Zip's
 # .7z is the two range coders' difference, not ours to close: the carry-less
-# coder keeps less range (down to 2^15) and loses more to the truncation of
-# range / scale. On the 50 MB tar of /usr/include, which compresses 13:1 and
+# coder keeps less range (down to 2^15) and, presumably, loses more to the
+# truncation of range / scale. On the 50 MB tar of /usr/include, which compresses 13:1 and
 # more, that is +0.12 % at o6/16 MiB and +0.22 % at o16/256 MiB; the range
 # cuts themselves account for under 900 bytes of it. The large corpus keeps
 # the 0.1 % bound anyway, so the gap stays visible.
