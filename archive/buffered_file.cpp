@@ -1,5 +1,7 @@
 #include "archive/buffered_file.h"
 
+#include <cstdlib>
+
 #include "platform/platform.h"
 #include "ui/portable/message_reporter.h"
 #include "ui/portable/string_ids.h"
@@ -10,7 +12,30 @@ bool BufferedFile::Open(const char* path, const char* mode)
         return false;
     stream = PlatformOpenStream(path, mode);
     errorFlag = 0;
-    return stream != nullptr;
+    if (stream == nullptr)
+        return false;
+    // Data moves in blocks of 32,768 bytes. An output file gets nothing
+    // else, so its stream needs no buffer of its own: each block is one
+    // write. The archive is also read byte by byte (the search, the
+    // headers), so it keeps a buffer, one that holds two blocks: a block read
+    // then costs one system call per two blocks instead of two per block.
+    enum { kReadBufferSize = 2 * 32768 };
+    if (mode[0] == 'w') {
+        setvbuf(stream, nullptr, _IONBF, 0);
+    } else {
+        if (readBuffer == nullptr)
+            readBuffer = static_cast<char*>(malloc(kReadBufferSize));
+        // Without it the stream keeps the library's own, smaller buffer.
+        if (readBuffer != nullptr)
+            setvbuf(stream, readBuffer, _IOFBF, kReadBufferSize);
+    }
+    return true;
+}
+
+BufferedFile::~BufferedFile()
+{
+    Close();
+    free(readBuffer);
 }
 
 bool BufferedFile::OpenForWrite(const char* path)

@@ -10,8 +10,9 @@
 class BufferedFile {
 public:
     explicit BufferedFile(int errorKind) : errorKind(errorKind) {}
-    // Freeing the object does not close its stream: its owner closes it.
-    ~BufferedFile() = default;
+    // Its owner closes the stream; one still open is closed here, since its
+    // buffer goes with the object.
+    ~BufferedFile();
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
 
@@ -39,4 +40,6 @@ private:
     void ReportReadError();
 
     FILE* stream = nullptr;
+    // The read buffer, two blocks long, kept from one open to the next.
+    char* readBuffer = nullptr;
 };
