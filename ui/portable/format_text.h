@@ -6,5 +6,6 @@
 
 #include <cstdint>
 
-// Returns the length of the result (at most size - 1; size > 0).
+// Returns the length of the result (at most size - 1; size > 0). The same
+// formatter as the reporter's (ui/portable/message_text.cpp).
 uint32_t FormatWithText(char* result, uint32_t size, const char* format, const char* text);

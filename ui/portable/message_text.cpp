@@ -1,5 +1,7 @@
 #include "ui/portable/message_text.h"
 
+#include "ui/portable/format_text.h"
+
 namespace {
 
 struct Writer {
@@ -37,26 +39,32 @@ void PutNumber(Writer& writer, int32_t number)
 
 } // namespace
 
-void FormatMessageText(char* output, uint32_t size, const char* format, const char* text,
-                       int32_t number)
+// The one formatter of the program. The status line and the replace text
+// take only their first "%s" (`textOnce`), so that a second conversion in a
+// format never reads an argument that was not given; the reporter's formats
+// may also hold %i/%d, for the volume prompt's number.
+static uint32_t Compose(char* output, uint32_t size, const char* format, const char* text, int32_t number,
+                        bool textOnce)
 {
     if (output == nullptr || size == 0)
-        return;
+        return 0;
     Writer writer = {output, size, 0};
     if (format == nullptr)
         format = "";
     if (text == nullptr)
         text = "";
+    bool textUsed = false;
     for (const char* p = format; *p != '\0'; ++p) {
         if (*p != '%') {
             writer.Put(*p);
             continue;
         }
         char conversion = p[1];
-        if (conversion == 's') {
+        if (conversion == 's' && !(textOnce && textUsed)) {
             writer.PutText(text);
+            textUsed = true;
             ++p;
-        } else if (conversion == 'i' || conversion == 'd') {
+        } else if ((conversion == 'i' || conversion == 'd') && !textOnce) {
             PutNumber(writer, number);
             ++p;
         } else if (conversion == '%') {
@@ -67,4 +75,16 @@ void FormatMessageText(char* output, uint32_t size, const char* format, const ch
         }
     }
     output[writer.used] = '\0';
+    return writer.used;
+}
+
+void FormatMessageText(char* output, uint32_t size, const char* format, const char* text,
+                       int32_t number)
+{
+    Compose(output, size, format, text, number, false);
+}
+
+uint32_t FormatWithText(char* result, uint32_t size, const char* format, const char* text)
+{
+    return Compose(result, size, format, text, 0, true);
 }
