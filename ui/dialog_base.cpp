@@ -32,3 +32,17 @@ INT_PTR CALLBACK DialogRouterProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     return dialog->HandleMessage(message, wParam, lParam);
 }
+
+INT_PTR DialogBase::HandleCloseMessages(UINT message, WPARAM wParam)
+{
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        EndDialog(window, 0);
+        return 1;
+    }
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+        window = nullptr;
+        return 1;
+    }
+    return 0;
+}

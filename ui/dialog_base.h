@@ -16,6 +16,13 @@ public:
     HWND CreateModeless(int templateId, HWND parent);
 
     HWND window = nullptr;
+
+protected:
+    // What every dialog of the program does with its close requests: the
+    // close box, the system menu's close item and Alt+F4 (WM_SYSCOMMAND with
+    // SC_CLOSE) end it with 0; WM_CLOSE destroys it and forgets the window.
+    // Non-zero when the message was one of these.
+    INT_PTR HandleCloseMessages(UINT message, WPARAM wParam);
 };
 
 INT_PTR CALLBACK DialogRouterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -53,15 +53,8 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
             return 0;
         }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(window, 0);
-            return 1;
-        }
-        return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
-        window = nullptr;
-        return 1;
+        return HandleCloseMessages(message, wParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 1;

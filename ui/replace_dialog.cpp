@@ -58,15 +58,8 @@ INT_PTR ReplaceDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
             return 0;
         }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(window, 0);
-            return 1;
-        }
-        return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
-        window = nullptr;
-        return 1;
+        return HandleCloseMessages(message, wParam);
     default:
         return 0;
     }
