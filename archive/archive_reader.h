@@ -117,6 +117,8 @@ public:
     // ---- the entry data pump (entry_data_pump.cpp) ----
     bool PumpEntryData();
     bool CopyStored();
+    bool CopyStoredFromViews();
+    bool DeliverOutput(const uint8_t* data, uint32_t count);
     bool DecodeCompressed();
     bool SkipStoredData();
     uint8_t FillInput(IoBuffers& io) override;

@@ -98,6 +98,11 @@ bool BufferedFile::Skip(uint32_t count)
     return true;
 }
 
+bool BufferedFile::MapAhead(uint64_t ahead, uint32_t length, MappedView* view)
+{
+    return PlatformMapStreamAhead(stream, ahead, length, view);
+}
+
 uint8_t BufferedFile::ReadByte()
 {
     int c = stream != nullptr ? fgetc(stream) : EOF;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/platform.h"
+
 class BufferedFile {
 public:
     explicit BufferedFile(int errorKind) : errorKind(errorKind) {}
@@ -28,6 +30,9 @@ public:
     // Moves forward by an unsigned count, in steps a signed seek can take, so
     // that a huge stored size never turns into a move backwards.
     bool Skip(uint32_t count);
+    // A view of `length` bytes that start `ahead` bytes past the position,
+    // which does not move; false when they cannot be mapped (read them).
+    bool MapAhead(uint64_t ahead, uint32_t length, MappedView* view);
     uint8_t ReadByte();
     uint32_t ReadU32();
     bool AtEnd() const;

@@ -35,7 +35,10 @@ bool ArchiveReader::PumpEntryData()
 
 bool ArchiveReader::CopyStored()
 {
-    // A first part of no bytes that continues still has data to come.
+    if (!CopyStoredFromViews())
+        return false;
+    // What no view could deliver, chunk by chunk. A first part of no bytes
+    // that continues still has data to come.
     while (remainingStored > 0 || (localHeader.entryFlags & kEntryContinues) != 0) {
         FillInput(ioBuffers);
         // The whole chunk, its first byte included; FillInput leaves the
@@ -65,6 +68,38 @@ bool ArchiveReader::CopyStored()
             return false;
     }
     return true;
+}
+
+// A large entry whose bytes all lie in this file and need no unscrambling is
+// checked and written straight from views of the archive: its bytes are then
+// copied once, into the output file, instead of being read into a buffer
+// first, and they are written many blocks at a time, which saves most of the
+// system calls. The CRC and the progress bar still go block by block. The
+// views leave the stream where it was; it passes over what they delivered at
+// the end. What cannot be mapped (the bytes run past the end of the file, the
+// platform refuses) is left to the chunk loop, which reports the damage.
+bool ArchiveReader::CopyStoredFromViews()
+{
+    const uint32_t kWriteSize = 32 * kChunkSize; // 1 MiB
+    const uint32_t kViewSize = 8 * kWriteSize;   // small enough for a 32-bit address space
+    if ((localHeader.entryFlags & (kEntryScrambled | kEntryContinues)) != 0 || remainingStored < kWriteSize)
+        return true;
+    uint32_t delivered = 0;
+    bool written = true;
+    while (written && remainingStored > 0) {
+        uint32_t length = remainingStored < kViewSize ? remainingStored : kViewSize;
+        MappedView view;
+        if (!archiveFile->MapAhead(delivered, length, &view))
+            break;
+        for (uint32_t offset = 0; written && offset < length; offset += kWriteSize) {
+            uint32_t count = length - offset < kWriteSize ? length - offset : kWriteSize;
+            written = DeliverOutput(view.data + offset, count);
+        }
+        PlatformUnmapView(&view);
+        delivered += length;
+        remainingStored -= length;
+    }
+    return archiveFile->Skip(delivered) && written;
 }
 
 bool ArchiveReader::SkipStoredData()
@@ -119,19 +154,29 @@ uint8_t ArchiveReader::FillInput(IoBuffers& io)
 
 bool ArchiveReader::FlushOutput(IoBuffers& io)
 {
-    if (io.outCount == 0)
-        return true;
     uint32_t count = io.outCount;
     io.outCursor = io.outBuffer;
     io.outCount = 0;
-    runningCrc = Crc32Update(runningCrc, io.outBuffer, count);
+    return DeliverOutput(io.outBuffer, count);
+}
+
+// The CRC and one progress step per block of 32,768 bytes (or less, at the
+// end), then one write for them all.
+bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
+{
+    if (count == 0)
+        return true;
+    for (uint32_t offset = 0; offset < count; offset += kChunkSize) {
+        uint32_t block = count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
+        runningCrc = Crc32Update(runningCrc, data + offset, block);
+        if (skipEntry == 0 && dialog != nullptr)
+            dialog->ShowProgress(1, 0);
+    }
     if (skipEntry != 0)
         return true;
-    if (dialog != nullptr)
-        dialog->ShowProgress(1, 0);
     if (writeFailed != 0)
         return false;
-    if (outputFile != nullptr && outputFile->Write(io.outBuffer, count) != count) {
+    if (outputFile != nullptr && outputFile->Write(data, count) != count) {
         // Once per entry: a full disk stays full for the blocks that follow.
         writeFailed = 1;
         ReportMessage(ownerWindow, 1, KindFatalError, IdCannotWrite, entryName);

@@ -37,6 +37,23 @@ bool PlatformGetTempPath(char* buffer, size_t size);
 // The path of the running program.
 bool PlatformGetModulePath(char* buffer, size_t size);
 
+// ---- Views of a file ----
+// A read-only view of part of an open stream's file. Large stored entries are
+// checked and written straight from one, so that their bytes are copied once,
+// into the output file, instead of first into a buffer.
+struct MappedView {
+    const uint8_t* data = nullptr; // the first byte asked for
+    void* base = nullptr;          // the start of what was mapped, aligned down
+    size_t mappedSize = 0;
+    void* mapping = nullptr;       // the platform's mapping object, when it has one
+};
+// Maps `length` bytes that start `ahead` bytes past the stream's current
+// position, which does not move. False, with nothing mapped, when those bytes
+// are not all in the file now (a view past the end faults when touched) or
+// the platform cannot map them: the caller then reads them instead.
+bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, MappedView* view);
+void PlatformUnmapView(MappedView* view);
+
 // ---- Time conversions (the DOS date and time words of FAT) ----
 bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime* result);
 bool PlatformFileTimeToDosDateTime(FileTime time, uint16_t* dosDate, uint16_t* dosTime);

@@ -5,6 +5,8 @@
 // methods not passing over their bytes; nameless entries, truncated data,
 // failed writes and climbing names handled unsafely; compressed entries not
 // reaching the decoder, or a continuation without a model not reported.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/archive/extraction_fixture.h"
@@ -284,6 +286,8 @@ TEST(ExtractionLoop, HostileSizesEndCleanly)
          {Box(2, 208, "t.bin")}, false},
         {"archive cut in the middle of the data", StoredEntry("t.bin", Pattern(70000)), true, 1,
          {Box(2, 208, "t.bin")}, false},
+        {"archive cut in the middle of a large entry", StoredEntry("t.bin", Pattern(3 << 20)), true, 1,
+         {Box(2, 208, "t.bin")}, false},
         {"extra field longer than the file", lyingExtra, false, 1, {}, false},
         {"a directory that claims data", directoryWithData, false, 1, {}, true},
     };
@@ -301,6 +305,50 @@ TEST(ExtractionLoop, HostileSizesEndCleanly)
         EXPECT_EQ(run.RunFile(), c.result);
         EXPECT_EQ(run.Boxes(), c.boxes);
         EXPECT_EQ(run.Exists("next.txt"), c.nextExtracted);
+    }
+}
+
+// Entries of 1 MiB and more are copied from views of the archive, the rest
+// chunk by chunk. Faults caught: the stream left in the wrong place after the
+// views (the next entry's header misread), a view's last short write lost,
+// steps not one per block, scrambled bytes copied from a view unscrambled.
+TEST(ExtractionLoop, LargeStoredEntriesAreCopiedWhole)
+{
+    const uint32_t MiB = 1u << 20;
+    struct Case {
+        const char* what;
+        uint32_t size;
+        bool scramble;
+    } cases[] = {
+        {"one byte under a view", MiB - 1, false},
+        {"exactly one write", MiB, false},
+        {"two views, the second short", 8 * MiB + 3, false},
+        {"scrambled, so read chunk by chunk", 2 * MiB + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        WriterEntry big = StoredEntry("big.bin", Pattern(c.size, 5));
+        big.scramble = c.scramble;
+        writer.Add(big);
+        // Starts at an odd offset, wherever the first one ended.
+        writer.Add(StoredEntry("second.bin", Pattern(MiB + 7, 6)));
+        writer.Add(StoredEntry("next.txt", TextBytes("next")));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("big.bin", out));
+        EXPECT_TRUE(out == Pattern(c.size, 5));
+        ASSERT_TRUE(run.Extracted("second.bin", out));
+        EXPECT_TRUE(out == Pattern(MiB + 7, 6));
+        ASSERT_TRUE(run.Extracted("next.txt", out));
+        EXPECT_EQ(out, TextBytes("next"));
+        std::vector<std::string> progress = run.display.ProgressAfter("big.bin");
+        uint32_t blocks = (c.size + 32767) / 32768;
+        ASSERT_EQ(progress.size(), blocks + 1);
+        EXPECT_EQ(progress[0], "range:" + std::to_string(blocks));
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), "step"), static_cast<long>(blocks));
     }
 }
 
@@ -333,14 +381,18 @@ TEST(ExtractionLoop, NamesThatClimbOutOfTheDestinationAreNotExtracted)
 // /dev/full fails every write with "no space left on device".
 TEST(ExtractionLoop, FailedWriteIsReportedOnceAndEndsTheRun)
 {
-    Extraction run;
-    ArchiveWriter writer;
-    writer.Add(StoredEntry("\\dev\\full", Pattern(5 * 32768)));
-    writer.Add(StoredEntry("next.txt", TextBytes("next")));
-    run.ui.yesNoAnswer = true; // keep the stored absolute path
-    EXPECT_EQ(run.Run(writer), 0);
-    EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(3, 222, "\\dev\\full")}));
-    EXPECT_FALSE(run.Exists("next.txt"));
+    // Chunk by chunk, and from views a megabyte at a time.
+    for (size_t size : {size_t{5 * 32768}, size_t{3 << 20}}) {
+        SCOPED_TRACE(size);
+        Extraction run;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("\\dev\\full", Pattern(size)));
+        writer.Add(StoredEntry("next.txt", TextBytes("next")));
+        run.ui.yesNoAnswer = true; // keep the stored absolute path
+        EXPECT_EQ(run.Run(writer), 0);
+        EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(3, 222, "\\dev\\full")}));
+        EXPECT_FALSE(run.Exists("next.txt"));
+    }
 }
 #endif
 

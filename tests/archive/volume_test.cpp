@@ -362,6 +362,27 @@ TEST(VolumeFailures, NextVolumeThatIsNoArchiveIsReported)
     EXPECT_EQ(boxes, std::vector<std::string>({Box(4, 226, next), Box(2, 208, "split.bin")}));
 }
 
+// A part of a megabyte and more that goes on in the next volume is read
+// chunk by chunk, not copied from a view that would stop at the volume's end.
+TEST(VolumeExtraction, LargeSplitEntryIsCompleted)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    const Bytes data = Pattern(3 << 20, 9);
+    writer.Add(StoredEntry("large.bin", data));
+    writer.Add(StoredEntry("after.txt", TextBytes("after")));
+    std::vector<Bytes> volumes;
+    ASSERT_TRUE(writer.BuildVolumesAt({{0, (2 << 20) + 5}}, volumes));
+    ASSERT_TRUE(WriteVolumes(run, volumes));
+    EXPECT_EQ(1, run.RunFile());
+    EXPECT_TRUE(run.ui.messages.empty());
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("large.bin", out));
+    EXPECT_TRUE(out == data);
+    ASSERT_TRUE(run.Extracted("after.txt", out));
+    EXPECT_EQ(out, TextBytes("after"));
+}
+
 TEST(Scrambling, RightKeyPassesAndWrongKeyShowsThePasswordMessage)
 {
     struct Case {

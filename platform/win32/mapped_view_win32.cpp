@@ -1,0 +1,52 @@
+#include <windows.h>
+#include <io.h>
+#include <stdio.h>
+
+#include "platform/platform.h"
+
+bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, MappedView* view)
+{
+    *view = MappedView();
+    if (stream == nullptr || length == 0)
+        return false;
+    // The stream's position counts what it has buffered, unlike the handle's.
+    __int64 position = _ftelli64(stream);
+    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    LARGE_INTEGER fileSize;
+    if (position < 0 || file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &fileSize))
+        return false;
+    uint64_t start = static_cast<uint64_t>(position) + ahead;
+    uint64_t size64 = static_cast<uint64_t>(fileSize.QuadPart);
+    if (start > size64 || size64 - start < length)
+        return false;
+    // Views start on the allocation granularity (64 KiB), not on a page.
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    uint64_t granularity = system.dwAllocationGranularity != 0 ? system.dwAllocationGranularity : 65536;
+    uint64_t aligned = start - start % granularity;
+    size_t size = static_cast<size_t>(start - aligned) + length;
+    // While a view is mapped, Windows refuses to cut the file under it.
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr)
+        return false;
+    void* base = MapViewOfFile(mapping, FILE_MAP_READ, static_cast<DWORD>(aligned >> 32),
+                               static_cast<DWORD>(aligned), size);
+    if (base == nullptr) {
+        CloseHandle(mapping);
+        return false;
+    }
+    view->base = base;
+    view->mappedSize = size;
+    view->mapping = mapping;
+    view->data = static_cast<const uint8_t*>(base) + (start - aligned);
+    return true;
+}
+
+void PlatformUnmapView(MappedView* view)
+{
+    if (view->base != nullptr)
+        UnmapViewOfFile(view->base);
+    if (view->mapping != nullptr)
+        CloseHandle(static_cast<HANDLE>(view->mapping));
+    *view = MappedView();
+}
