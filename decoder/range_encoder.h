@@ -7,6 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#ifdef MRV_CODER_ACCOUNTING
+#include <cmath>
+#include <cstdio>
+#endif
 
 #include "decoder/range_decoder.h"
 
@@ -37,11 +41,46 @@ struct EncodedBytes {
     uint8_t bytes[kCapacity];
 };
 
+#ifdef MRV_CODER_ACCOUNTING
+// Only in the size benchmark's build (bench/decoder/coder_loss.sh): where the
+// bits go. `ideal` is what the model's probabilities are worth; the
+// truncation of range / scale and the range cuts are what this coder adds.
+// A shadow register runs the other common range coder (one that propagates
+// carries, so its range never sinks below 2^24 and it never cuts) on the
+// same intervals and counts the bytes it would write.
+struct CoderAccount {
+    double idealBits = 0, truncationBits = 0, cutBits = 0;
+    uint32_t shadowRange = 0xFFFFFFFFu;
+    uint64_t shadowBytes = 0;
+
+    void interval(uint32_t before, uint32_t unit, uint32_t size, uint32_t scale, uint32_t shadowUnit) {
+        idealBits += std::log2(double(scale) / size);
+        truncationBits += std::log2(double(before) / (double(unit) * scale));
+        shadowRange = shadowUnit * size;
+        while (shadowRange < (1u << 24)) {
+            shadowRange <<= 8;
+            ++shadowBytes;
+        }
+    }
+    void report(uint64_t written) const {
+        // The shadow coder ends with five bytes (its carry byte and four of low).
+        fprintf(stderr,
+                "coder: written %llu bytes; ideal %.0f, truncation %.0f, cuts %.0f; "
+                "carry-propagating coder on the same intervals %llu\n",
+                (unsigned long long)written, idealBits / 8, truncationBits / 8, cutBits / 8,
+                (unsigned long long)(shadowBytes + 5));
+    }
+};
+#endif
+
 struct RangeEncoder {
     uint32_t low;
     uint32_t range;
     uint8_t* cursor;
     EncodedBytes* out;
+#ifdef MRV_CODER_ACCOUNTING
+    CoderAccount account;
+#endif
 
     void start(EncodedBytes& buffer) {
         out = &buffer;
@@ -50,11 +89,17 @@ struct RangeEncoder {
         cursor = buffer.bytes;
     }
     void encode(uint32_t lowCount, uint32_t highCount, uint32_t scale) {
+#ifdef MRV_CODER_ACCOUNTING
+        account.interval(range, range / scale, highCount - lowCount, scale, account.shadowRange / scale);
+#endif
         range /= scale;
         low += range * lowCount;
         range *= highCount - lowCount;
     }
     void encodeBinary(uint32_t lowCount, uint32_t highCount) {
+#ifdef MRV_CODER_ACCOUNTING
+        account.interval(range, range >> 14, highCount - lowCount, 1u << 14, account.shadowRange >> 14);
+#endif
         range >>= 14;
         low += range * lowCount;
         range *= highCount - lowCount;
@@ -63,6 +108,9 @@ struct RangeEncoder {
         for (;;) {
             if ((low ^ (low + range)) >= kRangeTop) {
                 if (range >= kRangeBottom) break;
+#ifdef MRV_CODER_ACCOUNTING
+                account.cutBits += std::log2(double(range) / ((0u - low) & (kRangeBottom - 1)));
+#endif
                 range = (0u - low) & (kRangeBottom - 1);
             }
             put(uint8_t(low >> 24));
@@ -78,6 +126,9 @@ struct RangeEncoder {
             low <<= 8;
         }
         cursor = out->drain(cursor);
+#ifdef MRV_CODER_ACCOUNTING
+        account.report(out->total);
+#endif
         return !out->failed;
     }
     uint64_t bytesWritten() const { return out->total + size_t(cursor - out->bytes); }
