@@ -20,6 +20,10 @@
 //
 // The data is taken byte by byte until the pointer is 4-byte aligned, then
 // eight bytes per step; the few bytes left over are taken byte by byte.
+//
+// On processors with carry-less multiplication, runs long enough for it are
+// folded instead (archive/crc32_fold.cpp, several times faster), and the
+// tables take what it leaves.
 #include "archive/crc32.h"
 
 #include "archive/crc32_tables.h"
@@ -86,6 +90,16 @@ static uint32_t MultiplyModPolynomial(uint32_t a, uint32_t b)
 }
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count)
+{
+    // (the folding sends runs too short for it back to the tables itself)
+    if (Crc32WideFoldingAvailable())
+        return Crc32UpdateWideFolding(crc, bytes, count);
+    if (Crc32FoldingAvailable())
+        return Crc32UpdateFolding(crc, bytes, count);
+    return Crc32UpdateTables(crc, bytes, count);
+}
+
+uint32_t Crc32UpdateTables(uint32_t crc, const uint8_t* bytes, uint32_t count)
 {
     if (bytes == nullptr)
         return 0;
