@@ -27,8 +27,10 @@ bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, Mappe
     void* base = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, static_cast<off_t>(aligned));
     if (base == MAP_FAILED)
         return false;
-    // Read once, front to back: read ahead far and drop pages behind.
-    madvise(base, size, MADV_SEQUENTIAL);
+    // Wanted at once: reading ahead starts for the whole view. (Sequential
+    // advice would also mark the pages as first to go, and the archive's
+    // pages are worth keeping: the next entries and the next run read them.)
+    madvise(base, size, MADV_WILLNEED);
     view->base = base;
     view->mappedSize = size;
     view->data = static_cast<const uint8_t*>(base) + (start - aligned);
