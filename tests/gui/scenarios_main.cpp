@@ -106,10 +106,16 @@ void ExtractExitsZero(Scenario& s)
     for (size_t i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>("MARVOK compress\n"[i % 16] ^ (i / 977));
     }
+    // Over a megabyte: copied from views of the running program's own file.
+    Bytes large(3 * 1024 * 1024 + 5);
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    }
     ArchiveWriter writer;
     writer.Add(StoredEntry("lisez-moi.txt", TextBytes("bonjour\r\n")));
     writer.Add(DirectoryEntry("vide"));
     writer.Add(CompressedEntry("docs\\guide.txt", TextBytes(big), 6, 8));
+    writer.Add(StoredEntry("gros.bin", large));
     if (!s.MakeSelfExtractor(writer) || !s.Launch() || !s.WaitForMain()) {
         return;
     }
@@ -118,6 +124,8 @@ void ExtractExitsZero(Scenario& s)
     std::string content;
     s.Check(s.ReadFile(s.Path("lisez-moi.txt"), content) && content == "bonjour\r\n", "stored file extracted");
     s.Check(s.ReadFile(s.Path("docs\\guide.txt"), content) && content == big, "compressed file extracted");
+    s.Check(s.ReadFile(s.Path("gros.bin"), content) && content == std::string(large.begin(), large.end()),
+            "large stored file extracted");
     s.Check(GetFileAttributesA(s.Path("vide").c_str()) != INVALID_FILE_ATTRIBUTES &&
                 (GetFileAttributesA(s.Path("vide").c_str()) & FILE_ATTRIBUTE_DIRECTORY),
             "directory entry created");
