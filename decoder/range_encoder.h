@@ -105,6 +105,8 @@ struct RangeEncoder {
         range *= highCount - lowCount;
     }
     void normalize() {
+        // Usually no byte is due: one test for that, not two.
+        if (((low ^ (low + range)) >= kRangeTop) & (range >= kRangeBottom)) return;
         for (;;) {
             if ((low ^ (low + range)) >= kRangeTop) {
                 if (range >= kRangeBottom) break;
