@@ -51,20 +51,9 @@ bool ArchiveReader::CopyStored()
         ioBuffers.inCount = 0;
         if (length == 0)
             break;
-        // The chunk is the output as it stands: the two buffers trade places
-        // instead of copying 32,768 bytes (both are the run's own and are
-        // freed alike).
-        uint8_t* chunk = ioBuffers.inBuffer;
-        ioBuffers.inBuffer = ioBuffers.outBuffer;
-        ioBuffers.inCursor = ioBuffers.inBuffer;
-        ioBuffers.outBuffer = chunk;
-        ioBuffers.outCursor = chunk;
-        ioBuffers.outCount = length;
-        bool flushed = FlushOutput(ioBuffers);
-        ioBuffers.outCount = 0;
-        // A failed write has been reported once; the rest of the entry would
-        // only fail again.
-        if (!flushed)
+        // The chunk is the output as it stands. A failed write has been
+        // reported once; the rest of the entry would only fail again.
+        if (!DeliverOutput(ioBuffers.inBuffer, length))
             return false;
     }
     return true;

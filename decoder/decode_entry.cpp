@@ -13,7 +13,6 @@ Model gModel(gHeap);
 // States summed per block when scanning a context after an escape.
 constexpr uint32_t kScanBlock = 16;
 
-
 // Hands the decoded bytes over; the buffer is empty afterwards whatever the
 // owner did with its cursor.
 bool flushOutput(IoBuffers& io, EntryDataIo& owner) {
