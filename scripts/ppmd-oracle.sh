@@ -88,11 +88,11 @@ check_7zz() { # file order mib
 # The stream is fully fixed by the model and the decoder's normalize (an
 # encoder has no choice left but the last bytes), so a size gap to 7-Zip's
 # .7z is the two range coders' difference, not ours to close: the carry-less
-# coder keeps less range (down to 2^15) and, presumably, loses more to the
-# truncation of range / scale. On the 50 MB tar of /usr/include, which compresses 13:1 and
-# more, that is +0.12 % at o6/16 MiB and +0.22 % at o16/256 MiB; the range
-# cuts themselves account for under 900 bytes of it. The large corpus keeps
-# the 0.1 % bound anyway, so the gap stays visible.
+# coder keeps less range (down to 2^15), loses more to the truncation of
+# range / scale, and cuts its range. On the 50 MB tar of /usr/include, which
+# compresses 13:1 and more, that is +0.12 % at o6/16 MiB and +0.22 % at
+# o16/256 MiB; bench/decoder/coder_loss.sh measures the parts. The large
+# corpus keeps the 0.1 % bound anyway, so the gap stays visible.
 check_size() { # file order mib: our stream against 7-Zip's PPMd in a .7z
     local f=$1 o=$2 m=$3 name
     name=$(basename "$f")
