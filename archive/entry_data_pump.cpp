@@ -67,11 +67,17 @@ bool ArchiveReader::CopyStored()
 // views leave the stream where it was; it passes over what they delivered at
 // the end. What cannot be mapped (the bytes run past the end of the file, the
 // platform refuses) is left to the chunk loop, which reports the damage.
+//
+// Writes of 256 KiB: 1 MiB writes saved a few system calls, but on the
+// virtual machine we measure on they fell into a mode three to five times
+// slower in half the runs, and in every run after a few idle seconds, where
+// 256 KiB writes stayed near the speed of cp (bench/archive/README.md).
 bool ArchiveReader::CopyStoredFromViews()
 {
-    const uint32_t kWriteSize = 32 * kChunkSize; // 1 MiB
-    const uint32_t kViewSize = 8 * kWriteSize;   // small enough for a 32-bit address space
-    if ((localHeader.entryFlags & (kEntryScrambled | kEntryContinues)) != 0 || remainingStored < kWriteSize)
+    const uint32_t kSmallestMapped = 32 * kChunkSize; // 1 MiB; smaller entries take the chunk loop
+    const uint32_t kWriteSize = 8 * kChunkSize;       // 256 KiB
+    const uint32_t kViewSize = 256 * kChunkSize;      // 8 MiB, small enough for a 32-bit address space
+    if ((localHeader.entryFlags & (kEntryScrambled | kEntryContinues)) != 0 || remainingStored < kSmallestMapped)
         return true;
     uint32_t delivered = 0;
     bool written = true;
