@@ -7,16 +7,20 @@
 #endif
 
 // Inlined into feed so that the coder's registers stay in registers.
-MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol) {
-    ContextRecord* ctx = m.contextAt(m.currentContext);
+MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol, uint8_t* const base, uint32_t& current) {
+    ContextRecord* ctx = reinterpret_cast<ContextRecord*>(base + current);
     // As in the decoder: the shorter context is wanted by the update or an
     // escape, and once the symbol is found its child is the next context;
     // both units are rarely in cache.
-    prefetchRef(m.base, ctx->shorterContext());
+    prefetchRef(base, ctx->shorterContext());
     bool escaped;
+    uint32_t child = 0; // the hit state's, read before the update can move the state
     if (ctx->stateCount() == 1) {
         escaped = ctx->onlyState()->symbol != symbol;
-        if (!escaped) prefetchRef(m.base, ctx->onlyState()->child());
+        if (!escaped) {
+            child = ctx->onlyState()->child();
+            prefetchRef(base, child);
+        }
         uint16_t* prob = m.binaryProb(ctx);
         if (!escaped) {
             rc.encodeBinary(0, *prob);
@@ -26,12 +30,13 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
             m.binaryEscape(prob, ctx);
         }
     } else {
-        StateRecord* s = m.listOf(ctx);
+        StateRecord* s = reinterpret_cast<StateRecord*>(base + ctx->stateList());
         const uint32_t scale = ctx->freqSum();
         uint32_t hi = s->freq;
         escaped = false;
         if (s->symbol == symbol) {
-            prefetchRef(m.base, s->child());
+            child = s->child();
+            prefetchRef(base, child);
             rc.encode(0, hi, scale);
             m.firstStateHit(ctx, s, scale);
         } else {
@@ -39,7 +44,8 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
             StateRecord* const end = s + ctx->stateCount();
             while (++s != end && s->symbol != symbol) hi += s->freq;
             if (s != end) {
-                prefetchRef(m.base, s->child());
+                child = s->child();
+                prefetchRef(base, child);
                 rc.encode(hi, hi + s->freq, scale);
                 m.laterStateHit(ctx, s);
             } else {
@@ -104,6 +110,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
         hi += hiOdd;
         scale += hi;
         if (target != nullptr) {
+            child = target->child();
             rc.encode(targetLow, targetLow + target->freq, scale);
             m.maskedHit(e, ctx, target);
             escaped = false;
@@ -113,14 +120,14 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol)
         }
     }
 
-    StateRecord* hit = m.stateAt(m.hitState);
-    uint32_t child = hit->child();
     if (m.orderDrop == 0 && child > m.heap->textEnd) {
         // The encoder's model is built only from its own input: its
         // references need no check on this hot path.
         m.currentContext = m.topContext = child;
+        current = child;
     } else {
         if (!m.updateModelTrusted()) return false;
+        current = m.currentContext;
     }
     rc.normalize();
     return true;
@@ -141,8 +148,14 @@ bool EntryEncoder::begin(int order) {
 bool EntryEncoder::feed(const uint8_t* data, size_t count) {
     if (broken) return false;
     RangeEncoder coder = rc;
+    // The heap's address and the current context live in registers here:
+    // every byte store into the heap would otherwise make the compiler fetch
+    // them again from the model, and the context is on the path from one
+    // symbol to the next.
+    uint8_t* const base = m.base;
+    uint32_t current = m.currentContext;
     for (size_t i = 0; i < count; ++i) {
-        if (!encodeSymbol(coder, data[i])) {
+        if (!encodeSymbol(coder, data[i], base, current)) {
             m.dropModel();
             return broken = true, false;
         }

@@ -24,7 +24,7 @@ public:
 
 private:
     // rc is passed in so that the hot loop keeps the coder in registers.
-    bool encodeSymbol(RangeEncoder& rc, uint8_t symbol);
+    bool encodeSymbol(RangeEncoder& rc, uint8_t symbol, uint8_t* base, uint32_t& current);
     bool encodeEnd(RangeEncoder& rc);
 
     Model& m;
