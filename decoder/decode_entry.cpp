@@ -77,20 +77,30 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         return why;
     };
 
+    // The heap's address and the current context live in registers, and the
+    // decoded symbol and its child are read when the state is found: every
+    // byte store into the heap would otherwise make the compiler fetch them
+    // again from the model, on the path from one symbol to the next.
+    uint8_t* const base = m.base;
+    uint32_t current = m.currentContext;
     for (;;) {
-        ContextRecord* ctx = m.contextAt(m.currentContext);
+        ContextRecord* ctx = reinterpret_cast<ContextRecord*>(base + current);
         // The shorter context is wanted by the update or an escape, and in a
         // context of several states the next one is most likely the first
         // state's child: such units are rarely in cache, so they are fetched
         // while this symbol is decoded. A prefetch never faults, whatever
         // the reference.
-        prefetchRef(m.base, ctx->shorterContext());
+        prefetchRef(base, ctx->shorterContext());
         bool escaped;
+        uint8_t symbol = 0;
+        uint32_t child = 0;
         if (ctx->stateCount() == 1) {
             uint16_t* prob = m.binaryProb(ctx);
             rc.setBinaryScale();
             escaped = !rc.below(*prob);
             if (!escaped) {
+                symbol = ctx->onlyState()->symbol;
+                child = ctx->onlyState()->child();
                 rc.consume(0, *prob);
                 m.binaryHit(prob, ctx);
             } else {
@@ -98,13 +108,15 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                 m.binaryEscape(prob, ctx);
             }
         } else {
-            StateRecord* s = m.listOf(ctx);
-            prefetchRef(m.base, s->child());
+            StateRecord* s = reinterpret_cast<StateRecord*>(base + ctx->stateList());
+            prefetchRef(base, s->child());
             const uint32_t scale = ctx->freqSum();
             if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             uint32_t hi = s->freq;
             escaped = false;
             if (rc.below(hi)) {
+                symbol = s->symbol;
+                child = s->child();
                 rc.consume(0, hi);
                 m.firstStateHit(ctx, s, scale);
             } else {
@@ -116,6 +128,8 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                     if (hi > count) break;
                 }
                 if (s != end) {
+                    symbol = s->symbol;
+                    child = s->child();
                     rc.consume(hi - s->freq, hi);
                     m.laterStateHit(ctx, s);
                 } else {
@@ -140,7 +154,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                 }
                 if (++m.orderDrop > m.orderLimit || !m.validContext(shorter)) return endDamaged(DecodeCorrupt);
                 m.currentContext = shorter;
-                ctx = m.contextAt(shorter);
+                ctx = reinterpret_cast<ContextRecord*>(base + shorter);
                 n = ctx->stateCount();
             } while (n == m.maskedCount);
 
@@ -148,7 +162,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             if (d - 1 > 254) return endDamaged(DecodeCorrupt);
             uint32_t scale;
             EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
-            StateRecord* const list = m.listOf(ctx);
+            StateRecord* const list = reinterpret_cast<StateRecord*>(base + ctx->stateList());
             StateRecord* const end = list + n;
             const uint8_t* const mask = m.symbolMask;
             // Branch-free sums over the states not excluded (whether a state
@@ -190,6 +204,8 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                     ++s;
                     sum += s->freq & mask[s->symbol];
                 }
+                symbol = s->symbol;
+                child = s->child();
                 rc.consume(sum - s->freq, sum);
                 m.maskedHit(e, ctx, s);
                 escaped = false;
@@ -199,7 +215,6 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             }
         }
 
-        StateRecord* hit = m.stateAt(m.hitState);
         if (out == outStop) {
             if (out == outEnd) {
                 finishOutput(); // a failed write is reported by the owner; decoding goes on
@@ -211,14 +226,15 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             unassigned -= granted;
             outStop = out + granted;
         }
-        *out++ = hit->symbol;
+        *out++ = symbol;
 
-        uint32_t child = hit->child();
         if (m.orderDrop == 0 && child > m.heap->textEnd) {
             if (!m.validContext(child)) return endDamaged(DecodeCorrupt);
             m.currentContext = m.topContext = child;
+            current = child;
         } else {
             if (!m.updateModel()) return endDamaged(DecodeCorrupt);
+            current = m.currentContext;
         }
         rc.normalize();
         // Past its stored bytes the stream is fed zeros, which may decode
