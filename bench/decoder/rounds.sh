@@ -6,8 +6,8 @@
 #
 #   bench/decoder/rounds.sh decode|encode [--tool PATH] [--rounds N] [--work DIR]
 #
-# The corpus is run.sh's (include.tar, bin.dat in the work folder); run.sh
-# makes it. decode: ours on the raw stream against `7zz x` of the same
+# The corpus is run.sh's (include.tar, bin.dat in the work folder), made
+# here too when it is missing. decode: ours on the raw stream against `7zz x` of the same
 # stream in a .pmd file, both checked against the input first. encode: ours
 # against `7zz a -t7z -m0=PPMd` fed through a pipe. Prints, per cell, each
 # command's median and minimum wall time, its median processor time and the
@@ -30,23 +30,22 @@ done
 here=$(cd "$(dirname "$0")/../.." && pwd)
 [ -n "$tool" ] || tool=$here/build/tools/ppmdtool/ppmdtool
 [ -x "$tool" ] || { echo "ppmdtool not found (build it, or pass --tool)" >&2; exit 1; }
-for f in include.tar bin.dat; do
-    [ -s "$work/$f" ] || { echo "$work/$f missing: bench/decoder/run.sh --work $work makes it" >&2; exit 1; }
-done
+tool=$(realpath "$tool") # the runs happen in the work folder
+. "$here/bench/decoder/corpus.sh"
+mkdir -p "$work"
+work=$(realpath "$work")
+cd "$work"
+make_corpus 52428800 31457280
 echo "(load average at start: $(cut -d' ' -f1-3 /proc/loadavg))"
 for f in include.tar bin.dat; do
     for s in "6 16" "16 256"; do
         set -- $s
         echo "== $mode $f order $1, $2 MiB"
         if [ "$mode" = decode ]; then
-            pmd=$work/$f.o$1.pmd raw=$work/$f.o$1.raw
-            "$tool" p $1 $2 "$work/$f" "$pmd"
-            tail -c +21 "$pmd" > "$raw"
-            "$tool" d $1 $2 "$raw" "$work/out.tmp" && cmp -s "$work/out.tmp" "$work/$f"
-            7zz x -so "$pmd" > "$work/out.tmp" && cmp -s "$work/out.tmp" "$work/$f"
+            make_streams "$tool" $1 $2 $f
             "$here/bench/archive/interleave.py" "$rounds" "true" \
-                "7zz=7zz x -so $pmd > /dev/null" \
-                "ours=$tool d $1 $2 $raw /dev/null"
+                "7zz=7zz x -so $work/$f.o$1.pmd > /dev/null" \
+                "ours=$tool d $1 $2 $work/$f.o$1.raw /dev/null"
         else
             "$here/bench/archive/interleave.py" "$rounds" "rm -f $work/peer.7z" \
                 "7zz=cat $work/$f | 7zz a -t7z -m0=PPMd:o=$1:mem=$2m -mmt1 -si$f $work/peer.7z" \

@@ -35,15 +35,13 @@ if [ -z "$tool" ]; then
     done
 fi
 [ -x "$tool" ] || { echo "ppmdtool not found (build it, or pass --tool)" >&2; exit 1; }
+tool=$(realpath "$tool") # the runs happen in the work folder
 for c in 7zz hyperfine python3; do command -v $c >/dev/null || { echo "$c missing" >&2; exit 1; }; done
 
 mkdir -p "$work"
 cd "$work"
-if [ $quick -eq 1 ]; then tar_size=8388608; bin_size=4194304; else tar_size=52428800; bin_size=31457280; fi
-[ "$(stat -c %s include.tar 2>/dev/null || echo 0)" = $tar_size ] ||
-    (cd / && tar cf - usr/include 2>/dev/null) | head -c $tar_size > include.tar
-[ "$(stat -c %s bin.dat 2>/dev/null || echo 0)" = $bin_size ] ||
-    find /usr/bin -maxdepth 1 -type f -size +20k | LC_ALL=C sort | xargs cat 2>/dev/null | head -c $bin_size > bin.dat
+. "$here/bench/decoder/corpus.sh"
+if [ $quick -eq 1 ]; then make_corpus 8388608 4194304; else make_corpus 52428800 31457280; fi
 
 echo "| data | setting | decode ours MB/s | decode 7zz .pmd MB/s | ratio (CPU-time ratio) | encode ours MB/s | encode 7zz .7z MB/s | ratio (CPU-time ratio) | ours peak RSS decode / encode |"
 echo "|---|---|---|---|---|---|---|---|---|"
@@ -53,12 +51,7 @@ for f in include.tar bin.dat; do
     for s in "6 16" "16 256"; do
         set -- $s
         o=$1 m=$2
-        "$tool" p $o $m $f $f.o$o.pmd
-        tail -c +21 $f.o$o.pmd > $f.o$o.raw
-        # Both decoders must give the data back before they are timed.
-        "$tool" d $o $m $f.o$o.raw out.tmp && cmp -s out.tmp $f
-        7zz x -so $f.o$o.pmd > out.tmp && cmp -s out.tmp $f
-        rm -f out.tmp
+        make_streams "$tool" $o $m $f
         hyperfine -N --style none --warmup 1 --runs "$runs" --export-json dec.json \
             "$tool d $o $m $f.o$o.raw /dev/null" \
             "7zz x -so $f.o$o.pmd" > /dev/null

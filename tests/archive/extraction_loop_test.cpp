@@ -321,7 +321,7 @@ TEST(ExtractionLoop, LargeStoredEntriesAreCopiedWhole)
         bool scramble;
     } cases[] = {
         {"one byte under a view", MiB - 1, false},
-        {"exactly one write", MiB, false},
+        {"the smallest entry that is mapped", MiB, false},
         {"two views, the second short", 8 * MiB + 3, false},
         {"scrambled, so read chunk by chunk", 2 * MiB + 1, true},
     };
