@@ -1,10 +1,26 @@
 #include "decoder/encode_entry.h"
 
+#include "decoder/escape_sums.h"
+
 #if defined(__GNUC__)
 #define MRV_HOT_INLINE __attribute__((always_inline)) inline
 #else
 #define MRV_HOT_INLINE inline
 #endif
+
+namespace {
+
+// An escape goes on to the shorter context: its list and its own shorter
+// context (read by the escape estimator) are wanted next, and rarely in
+// cache. Asked for before this context's symbols are masked, they arrive
+// while that runs.
+MRV_HOT_INLINE void prefetchEscapeTargets(const uint8_t* base, const ContextRecord* ctx) {
+    const ContextRecord* next = reinterpret_cast<const ContextRecord*>(base + ctx->shorterContext());
+    prefetchRef(base, next->stateList());
+    prefetchRef(base, next->shorterContext());
+}
+
+} // namespace
 
 // Inlined into feed so that the coder's registers stay in registers.
 MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol, uint8_t* const base, uint32_t& current) {
@@ -26,6 +42,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
             rc.encodeBinary(0, *prob);
             m.binaryHit(prob, ctx);
         } else {
+            prefetchEscapeTargets(base, ctx);
             rc.encodeBinary(*prob, kBinScale);
             m.binaryEscape(prob, ctx);
         }
@@ -49,6 +66,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
                 rc.encode(hi, hi + s->freq, scale);
                 m.laterStateHit(ctx, s);
             } else {
+                prefetchEscapeTargets(base, ctx);
                 rc.encode(hi, scale, scale);
                 m.firstEscape(ctx);
                 escaped = true;
@@ -74,47 +92,23 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
         uint32_t scale;
         EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
         StateRecord* s = m.listOf(ctx);
-        StateRecord* const end = s + n;
-        const uint8_t* const mask = m.symbolMask;
-        uint32_t hi = 0;
-        StateRecord* target = nullptr;
-        uint32_t targetLow = 0;
-        if (mask[symbol] == kOpen) {
-            // Up to the symbol (if this context has it), two states a step,
-            // then the rest.
-            for (; end - s >= 2; s += 2) {
-                if (s[0].symbol == symbol) break;
-                if (s[1].symbol == symbol) {
-                    hi += s[0].freq & mask[s[0].symbol];
-                    ++s;
-                    break;
-                }
-                hi += (s[0].freq & mask[s[0].symbol]) + (s[1].freq & mask[s[1].symbol]);
-            }
-            if (s != end && s->symbol != symbol) {
-                hi += s->freq & mask[s->symbol]; // the odd last state
-                ++s;
-            }
-            if (s != end) {
-                target = s;
-                targetLow = hi;
-            }
-        }
-        // The rest only adds to the total: branch-free, two states a step.
-        uint32_t hiOdd = 0;
-        for (; s + 2 <= end; s += 2) {
-            hi += s[0].freq & mask[s[0].symbol];
-            hiOdd += s[1].freq & mask[s[1].symbol];
-        }
-        if (s != end) hi += s->freq & mask[s->symbol];
-        hi += hiOdd;
+        const EscapeSums sums = wideSums && n >= kWideSumsFrom ? escapeSumsWide(s, n, symbol, m.symbolMask)
+                                                               : escapeSumsPortable(s, n, symbol, m.symbolMask);
+        StateRecord* const target = sums.at != n ? s + sums.at : nullptr;
+        const uint32_t targetLow = sums.below;
+        const uint32_t hi = sums.total;
         scale += hi;
         if (target != nullptr) {
             child = target->child();
+            // The update follows: it finds the symbol in the shorter
+            // context's list too, and goes on to the child.
+            prefetchRef(base, m.contextAt(ctx->shorterContext())->stateList());
+            prefetchRef(base, child);
             rc.encode(targetLow, targetLow + target->freq, scale);
             m.maskedHit(e, ctx, target);
             escaped = false;
         } else {
+            prefetchEscapeTargets(base, ctx);
             rc.encode(hi, scale, scale);
             m.maskedEscape(e, scale, ctx);
         }
@@ -132,6 +126,11 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
     rc.normalize();
     return true;
 }
+
+EntryEncoder::EntryEncoder(Model& model, ByteSink& sink) : m(model), sink(sink), wideSums([] {
+    static const bool available = wideEscapeSumsAvailable();
+    return available;
+}()) {}
 
 bool EntryEncoder::begin(int order) {
     broken = false;

@@ -11,7 +11,7 @@
 
 class EntryEncoder {
 public:
-    EntryEncoder(Model& model, ByteSink& sink) : m(model), sink(sink) {}
+    EntryEncoder(Model& model, ByteSink& sink);
 
     // order 2..16 starts a fresh model in the model's heap (reserved by the
     // caller); order 1 continues the model of the previous entry. False when
@@ -32,6 +32,7 @@ private:
     RangeEncoder rc = {};
     EncodedBytes output;
     bool broken = false;
+    const bool wideSums; // the processor runs escapeSumsWide
 };
 
 // One whole entry in one call.

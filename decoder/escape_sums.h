@@ -1,0 +1,58 @@
+// The encoder's sums after an escape: in the next shorter context, where the
+// symbol being coded sits and the frequencies of the states that are not
+// excluded, below it and in all. On binary data these contexts hold a
+// hundred states and more, and the sums are a third of the encoder's
+// instructions: processors with byte permutes (AVX-512 VBMI) look up
+// sixty-four mask bytes at once; the rest sum two states a step.
+#pragma once
+
+#include <cstdint>
+
+#include "decoder/model.h"
+
+struct EscapeSums {
+    uint32_t at;    // the symbol's state, or count when it is excluded or absent
+    uint32_t below; // open frequencies of the states before `at` (all of them when at is count)
+    uint32_t total; // open frequencies of all the states
+};
+
+inline EscapeSums escapeSumsPortable(const StateRecord* list, uint32_t count, uint8_t symbol, const uint8_t* mask) {
+    const StateRecord* s = list;
+    const StateRecord* const end = list + count;
+    uint32_t below = 0;
+    uint32_t at = count;
+    if (mask[symbol] == kOpen) {
+        // Up to the symbol (if the list has it), two states a step.
+        for (; end - s >= 2; s += 2) {
+            if (s[0].symbol == symbol) break;
+            if (s[1].symbol == symbol) {
+                below += s[0].freq & mask[s[0].symbol];
+                ++s;
+                break;
+            }
+            below += (s[0].freq & mask[s[0].symbol]) + (s[1].freq & mask[s[1].symbol]);
+        }
+        if (s != end && s->symbol != symbol) {
+            below += s->freq & mask[s->symbol]; // the odd last state
+            ++s;
+        }
+        if (s != end) at = uint32_t(s - list);
+    }
+    // The rest only adds to the total: branch-free, two states a step.
+    uint32_t even = below, odd = 0;
+    for (; s + 2 <= end; s += 2) {
+        even += s[0].freq & mask[s[0].symbol];
+        odd += s[1].freq & mask[s[1].symbol];
+    }
+    if (s != end) even += s->freq & mask[s->symbol];
+    const uint32_t total = even + odd;
+    return {at, at != count ? below : total, total};
+}
+
+// Below this many states a call costs more than the wide version saves.
+enum : uint32_t { kWideSumsFrom = 16 };
+
+// Whether escapeSumsWide may run on this processor (asked once).
+bool wideEscapeSumsAvailable();
+// The same results as escapeSumsPortable; only where wideEscapeSumsAvailable().
+EscapeSums escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const uint8_t* mask);
