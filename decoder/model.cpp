@@ -112,8 +112,10 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
             pcRef = pc->shorterContext();
             if (!checkedContext<kChecked>(pcRef)) return damaged = true, 0;
             pc = contextAt(pcRef);
+            prefetchRef(base, pc->shorterContext()); // the next step down, if this one has no longer context
             p = pc->stateCount() != 1 ? findSymbol(listOf(pc), pc->stateCount(), hit->symbol) : pc->onlyState();
             if (p == nullptr) return damaged = true, 0;
+            prefetchRef(base, p->child());
         }
         haveP = false;
         if (p->child() != up) {
@@ -192,6 +194,9 @@ bool Model::updateModelWith() {
             StateRecord* list = listOf(pc);
             p = findSymbol(list, pc->stateCount(), fsSymbol);
             if (p == nullptr) return fail();
+            // New contexts start from the state's child: its unit and list
+            // are the next reads when they are made.
+            prefetchRef(base, p->child());
             if (p != list && p->freq >= p[-1].freq) {
                 StateRecord t = p[0];
                 p[0] = p[-1];
