@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Times several commands in interleaved rounds (a shuffled order each round)
-and prints each one's median and minimum wall time and its median speed
-relative to the first command. On a shared virtual machine whose speed drifts
-over minutes, interleaving keeps the drift out of the ratios that hyperfine's
-one-command-after-another runs would pick up.
+and prints each one's median and minimum wall time and its speed relative
+to the first command, from the medians and from the faster halves. On a
+shared virtual machine whose speed drifts over minutes, interleaving keeps
+the drift out of the ratios that hyperfine's one-command-after-another runs
+would pick up.
 
 Usage: interleave.py ROUNDS PREPARE NAME=COMMAND [NAME=COMMAND ...]
 PREPARE runs (through the shell) before every timed command."""
@@ -13,6 +14,15 @@ import statistics
 import subprocess
 import sys
 import time
+
+
+def faster_half(times):
+    """Mean of the faster half of the runs. This machine switches between a
+    fast and a slow state for whole runs at a time; the faster half compares
+    the commands in the same state, where the median may fall on the step
+    between the two."""
+    ordered = sorted(times)
+    return statistics.mean(ordered[:max(1, len(ordered) // 2)])
 
 
 def main():
@@ -34,10 +44,13 @@ def main():
                 sys.exit(f"{name} failed with status {status}")
     first = commands[0][0]
     base = statistics.median(walls[first])
+    base_fast = faster_half(walls[first])
     for name, _ in commands:
         median = statistics.median(walls[name])
+        fast = faster_half(walls[name])
         print(f"{name:16s} median {median * 1e3:7.1f} ms  min {min(walls[name]) * 1e3:7.1f} ms  "
-              f"cpu {statistics.median(cpu[name]) * 1e3:7.1f} ms  speed vs {first}: {base / median:.2f}x")
+              f"cpu {statistics.median(cpu[name]) * 1e3:7.1f} ms  speed vs {first}: {base / median:.2f}x "
+              f"(faster half {base_fast / fast:.2f}x)")
         if os.environ.get("INTERLEAVE_ALL"):
             print("    " + " ".join(f"{t * 1e3:.0f}" for t in sorted(walls[name])))
 
