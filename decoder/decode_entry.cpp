@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "decoder/escape_sums.h"
 #include "decoder/range_decoder.h"
 
 namespace {
@@ -83,6 +84,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
     // again from the model, on the path from one symbol to the next.
     uint8_t* const base = m.base;
     uint32_t current = m.currentContext;
+    static const bool wideSums = wideEscapeSumsAvailable();
     for (;;) {
         ContextRecord* ctx = reinterpret_cast<ContextRecord*>(base + current);
         // The shorter context is wanted by the update or an escape, and in a
@@ -166,39 +168,45 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             StateRecord* const end = list + n;
             const uint8_t* const mask = m.symbolMask;
             // Branch-free sums over the states not excluded (whether a state
-            // is excluded is close to random), kept per block of 16 states
-            // so that finding a hit skips whole blocks.
-            uint32_t blockSums[256 / kScanBlock];
+            // is excluded is close to random), kept per block so that
+            // finding a hit skips whole blocks: 64 bytes of the list at a
+            // time on processors with byte permutes, else 16 states.
+            uint32_t blockSums[kMaxWideBlocks > 256 / kScanBlock ? kMaxWideBlocks : 256 / kScanBlock];
             uint32_t blocks = 0;
             uint32_t hi = 0;
-            const StateRecord* p = list;
-            for (; end - p >= std::ptrdiff_t(kScanBlock); p += kScanBlock) {
-                uint32_t even = 0;
-                uint32_t odd = 0;
-                for (uint32_t k = 0; k < kScanBlock; k += 2) {
-                    even += p[k].freq & mask[p[k].symbol];
-                    odd += p[k + 1].freq & mask[p[k + 1].symbol];
+            const bool wideBlocks = wideSums && n >= kWideSumsFrom;
+            if (wideBlocks) {
+                hi = escapeBlockSumsWide(list, n, mask, blockSums);
+                blocks = wideBlockCount(n);
+            } else {
+                const StateRecord* p = list;
+                for (; end - p >= std::ptrdiff_t(kScanBlock); p += kScanBlock) {
+                    uint32_t even = 0;
+                    uint32_t odd = 0;
+                    for (uint32_t k = 0; k < kScanBlock; k += 2) {
+                        even += p[k].freq & mask[p[k].symbol];
+                        odd += p[k + 1].freq & mask[p[k + 1].symbol];
+                    }
+                    blockSums[blocks++] = even + odd;
+                    hi += even + odd;
                 }
-                blockSums[blocks++] = even + odd;
-                hi += even + odd;
+                uint32_t tailOdd = 0;
+                for (; end - p >= 2; p += 2) {
+                    hi += p[0].freq & mask[p[0].symbol];
+                    tailOdd += p[1].freq & mask[p[1].symbol];
+                }
+                if (p != end) hi += p->freq & mask[p->symbol];
+                hi += tailOdd;
             }
-            uint32_t tailOdd = 0;
-            for (; end - p >= 2; p += 2) {
-                hi += p[0].freq & mask[p[0].symbol];
-                tailOdd += p[1].freq & mask[p[1].symbol];
-            }
-            if (p != end) hi += p->freq & mask[p->symbol];
-            hi += tailOdd;
             scale += hi;
             if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
             if (rc.below(hi)) {
                 const uint32_t count = rc.count();
-                StateRecord* s = list;
                 uint32_t sum = 0;
-                for (uint32_t b = 0; b < blocks && sum + blockSums[b] <= count; ++b) {
-                    sum += blockSums[b];
-                    s += kScanBlock;
-                }
+                uint32_t b = 0;
+                for (; b < blocks && sum + blockSums[b] <= count; ++b) sum += blockSums[b];
+                // count is below the total: the walk ends inside the list.
+                StateRecord* s = list + (wideBlocks ? firstStateOfBlock(b) : b * kScanBlock);
                 sum += s->freq & mask[s->symbol];
                 while (sum <= count) {
                     ++s;

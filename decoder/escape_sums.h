@@ -52,7 +52,24 @@ inline EscapeSums escapeSumsPortable(const StateRecord* list, uint32_t count, ui
 // Below this many states a call costs more than the wide version saves.
 enum : uint32_t { kWideSumsFrom = 16 };
 
-// Whether escapeSumsWide may run on this processor (asked once).
+// Whether escapeSumsWide and escapeBlockSumsWide may run on this processor
+// (asked once).
 bool wideEscapeSumsAvailable();
 // The same results as escapeSumsPortable; only where wideEscapeSumsAvailable().
 EscapeSums escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const uint8_t* mask);
+
+// The decoder's sums after an escape, where the symbol is not known yet: the
+// open frequencies per 64 bytes of the list (a state counts in the block
+// that holds its symbol byte, which also holds its frequency), so that
+// finding the coded state skips whole blocks. Fills blockSums[0, blocks)
+// and returns the total; only where wideEscapeSumsAvailable().
+enum : uint32_t { kWideBlockBytes = 64 };
+constexpr uint32_t kMaxWideBlocks = (256 * sizeof(StateRecord) + kWideBlockBytes - 1) / kWideBlockBytes;
+uint32_t escapeBlockSumsWide(const StateRecord* list, uint32_t count, const uint8_t* mask, uint32_t* blockSums);
+inline uint32_t wideBlockCount(uint32_t count) {
+    return (count * uint32_t(sizeof(StateRecord)) + kWideBlockBytes - 1) / kWideBlockBytes;
+}
+// The first state whose symbol byte lies in the given block.
+inline uint32_t firstStateOfBlock(uint32_t block) {
+    return (block * kWideBlockBytes + uint32_t(sizeof(StateRecord)) - 1) / uint32_t(sizeof(StateRecord));
+}

@@ -28,15 +28,57 @@ bool wideEscapeSumsAvailable() {
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2"))) EscapeSums
-escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const uint8_t* mask) {
+#define MRV_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
+
+namespace {
+
+// The 256 mask bytes in four registers: a byte permute over two of them
+// covers 128 symbols, the symbol's top bit picks the pair.
+struct WideMask {
+    __m512i quarter[4];
+};
+
+MRV_WIDE inline WideMask loadMask(const uint8_t* mask) {
+    return {{_mm512_loadu_si512(mask), _mm512_loadu_si512(mask + 64), _mm512_loadu_si512(mask + 128),
+             _mm512_loadu_si512(mask + 192)}};
+}
+
+// The 64-byte block at offset of a list of `size` bytes (masked loads:
+// nothing is read outside the list), and under each of its frequency bytes
+// that frequency where its state's symbol is open, zero elsewhere.
+struct WideBlock {
+    __m512i bytes;
+    __m512i openFreqs;
+    uint64_t live;
+};
+
+MRV_WIDE inline WideBlock loadBlock(const uint8_t* list, uint32_t offset, uint32_t size, uint32_t phase,
+                                    const WideMask& m) {
+    const uint32_t left = size - offset < 64 ? size - offset : 64;
+    const uint64_t live = _bzhi_u64(~uint64_t(0), left);
+    const __m512i block = _mm512_maskz_loadu_epi8(live, list + offset);
+    // Byte i of `shifted` is byte i - 1 of the block: under each frequency,
+    // its own state's symbol. Byte 0 is never a frequency, so it is not
+    // loaded (before the list when offset is 0).
+    const __m512i shifted = _mm512_maskz_loadu_epi8(live & ~uint64_t(1), list + offset - 1);
+    const __m512i low = _mm512_permutex2var_epi8(m.quarter[0], shifted, m.quarter[1]);
+    const __m512i high = _mm512_permutex2var_epi8(m.quarter[2], shifted, m.quarter[3]);
+    const __m512i open = _mm512_mask_blend_epi8(_mm512_movepi8_mask(shifted), low, high);
+    return {block, _mm512_and_si512(open, _mm512_maskz_mov_epi8(kFreqBytes[phase] & live, block)), live};
+}
+
+MRV_WIDE inline uint32_t addLanes(__m512i lanes) {
+    const __m256i half = _mm256_add_epi64(_mm512_castsi512_si256(lanes), _mm512_extracti64x4_epi64(lanes, 1));
+    __m128i quarter = _mm_add_epi64(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+    quarter = _mm_add_epi64(quarter, _mm_unpackhi_epi64(quarter, quarter));
+    return uint32_t(_mm_cvtsi128_si32(quarter));
+}
+
+} // namespace
+
+MRV_WIDE EscapeSums escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const uint8_t* mask) {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(list);
-    // The 256 mask bytes in four registers: a byte permute over two of them
-    // covers 128 symbols, the symbol's top bit picks the pair.
-    const __m512i mask0 = _mm512_loadu_si512(mask);
-    const __m512i mask1 = _mm512_loadu_si512(mask + 64);
-    const __m512i mask2 = _mm512_loadu_si512(mask + 128);
-    const __m512i mask3 = _mm512_loadu_si512(mask + 192);
+    const WideMask wideMask = loadMask(mask);
     const __m512i key = _mm512_set1_epi8(char(symbol));
     const __m512i zero = _mm512_setzero_si512();
     const uint32_t size = count * uint32_t(sizeof(StateRecord));
@@ -48,20 +90,9 @@ escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const ui
     __m512i total = zero;
     uint32_t phase = 0;
     for (uint32_t offset = 0; offset < size; offset += 64) {
-        const uint32_t left = size - offset < 64 ? size - offset : 64;
-        const uint64_t live = _bzhi_u64(~uint64_t(0), left); // masked loads: nothing read past the list
-        const __m512i block = _mm512_maskz_loadu_epi8(live, bytes + offset);
-        // Byte i of `shifted` is byte i - 1 of the block: under each
-        // frequency, its own state's symbol. Byte 0 is never a frequency, so
-        // it is not loaded (before the list when offset is 0).
-        const __m512i shifted = _mm512_maskz_loadu_epi8(live & ~uint64_t(1), bytes + offset - 1);
-        const __m512i low = _mm512_permutex2var_epi8(mask0, shifted, mask1);
-        const __m512i high = _mm512_permutex2var_epi8(mask2, shifted, mask3);
-        const __m512i open = _mm512_mask_blend_epi8(_mm512_movepi8_mask(shifted), low, high);
-        const __m512i freqs = _mm512_and_si512(open, _mm512_maskz_mov_epi8(kFreqBytes[phase] & live, block));
-
+        const WideBlock b = loadBlock(bytes, offset, size, phase, wideMask);
         if (searching) {
-            const uint64_t hits = _mm512_mask_cmpeq_epi8_mask(kSymbolBytes[phase] & live, block, key);
+            const uint64_t hits = _mm512_mask_cmpeq_epi8_mask(kSymbolBytes[phase] & b.live, b.bytes, key);
             if (hits != 0) {
                 const uint32_t h = uint32_t(__builtin_ctzll(hits));
                 at = (offset + h) / uint32_t(sizeof(StateRecord));
@@ -69,20 +100,30 @@ escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const ui
                 searching = false;
             }
         }
-        below = _mm512_add_epi64(below, _mm512_sad_epu8(_mm512_maskz_mov_epi8(belowBytes, freqs), zero));
-        total = _mm512_add_epi64(total, _mm512_sad_epu8(freqs, zero));
+        below = _mm512_add_epi64(below, _mm512_sad_epu8(_mm512_maskz_mov_epi8(belowBytes, b.openFreqs), zero));
+        total = _mm512_add_epi64(total, _mm512_sad_epu8(b.openFreqs, zero));
         if (at != count) belowBytes = 0;
         phase = phase == 2 ? 0 : phase + 1;
     }
-    alignas(64) uint64_t belowLanes[8], totalLanes[8];
-    _mm512_store_si512(belowLanes, below);
-    _mm512_store_si512(totalLanes, total);
-    uint64_t belowSum = 0, totalSum = 0;
-    for (int i = 0; i < 8; ++i) {
-        belowSum += belowLanes[i];
-        totalSum += totalLanes[i];
+    return {at, addLanes(below), addLanes(total)};
+}
+
+MRV_WIDE uint32_t escapeBlockSumsWide(const StateRecord* list, uint32_t count, const uint8_t* mask,
+                                      uint32_t* blockSums) {
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(list);
+    const WideMask wideMask = loadMask(mask);
+    const __m512i zero = _mm512_setzero_si512();
+    const uint32_t size = count * uint32_t(sizeof(StateRecord));
+    uint32_t total = 0;
+    uint32_t phase = 0;
+    for (uint32_t offset = 0; offset < size; offset += 64) {
+        const WideBlock b = loadBlock(bytes, offset, size, phase, wideMask);
+        const uint32_t sum = addLanes(_mm512_sad_epu8(b.openFreqs, zero));
+        *blockSums++ = sum;
+        total += sum;
+        phase = phase == 2 ? 0 : phase + 1;
     }
-    return {at, uint32_t(belowSum), uint32_t(totalSum)};
+    return total;
 }
 
 #else
@@ -91,6 +132,19 @@ bool wideEscapeSumsAvailable() { return false; }
 
 EscapeSums escapeSumsWide(const StateRecord* list, uint32_t count, uint8_t symbol, const uint8_t* mask) {
     return escapeSumsPortable(list, count, symbol, mask);
+}
+
+uint32_t escapeBlockSumsWide(const StateRecord* list, uint32_t count, const uint8_t* mask, uint32_t* blockSums) {
+    const uint32_t blocks = wideBlockCount(count);
+    uint32_t total = 0;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const uint32_t last = b + 1 < blocks ? firstStateOfBlock(b + 1) : count;
+        uint32_t sum = 0;
+        for (uint32_t i = firstStateOfBlock(b); i < last; ++i) sum += list[i].freq & mask[list[i].symbol];
+        blockSums[b] = sum;
+        total += sum;
+    }
+    return total;
 }
 
 #endif

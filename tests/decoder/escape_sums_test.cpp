@@ -1,5 +1,5 @@
-// The encoder's sums after an escape, wide (AVX-512) against portable. Faults
-// guarded against: a frequency counted under its neighbour's symbol (the
+// The sums after an escape, wide (AVX-512) against portable: the encoder's,
+// and the decoder's per-block sums. Faults guarded against: a frequency counted under its neighbour's symbol (the
 // one-byte shift that lines symbols up with frequencies), a wrong phase of
 // the three block patterns, bytes after the list counted or read, the
 // target's own frequency counted below it, a masked symbol taken as the
@@ -118,6 +118,55 @@ TEST(EscapeSums, WideSumsMatchPortable) {
         EXPECT_EQ(want.at, got.at);
         EXPECT_EQ(want.below, got.below);
         EXPECT_EQ(want.total, got.total);
+    }
+}
+
+// The decoder's per-block sums: each state's open frequency counted once, in
+// the block that holds its symbol byte, and the coded state found from them
+// the way the decoder walks (skip whole blocks, then state by state).
+TEST(EscapeSums, WideBlockSumsLocateEveryState) {
+    if (!wideEscapeSumsAvailable()) GTEST_SKIP() << "this processor has no AVX-512 VBMI";
+    for (const Sample& s : samples()) {
+        SCOPED_TRACE(testing::Message() << s.c->name << ", symbol " << int(s.symbol));
+        const uint32_t n = s.c->count;
+        const StateRecord* list = s.list();
+        const uint32_t blocks = wideBlockCount(n);
+        ASSERT_LE(blocks, kMaxWideBlocks);
+        std::vector<uint32_t> want(blocks, 0);
+        uint32_t wantTotal = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t open = s.mask[list[i].symbol] == kOpen ? list[i].freq : 0;
+            want[i * sizeof(StateRecord) / kWideBlockBytes] += open;
+            wantTotal += open;
+        }
+        std::vector<uint32_t> got(kMaxWideBlocks, 0xDEADBEEF);
+        EXPECT_EQ(wantTotal, escapeBlockSumsWide(list, n, s.mask, got.data()));
+        EXPECT_EQ(want, std::vector<uint32_t>(got.begin(), got.begin() + blocks));
+        if (blocks < kMaxWideBlocks) {
+            EXPECT_EQ(0xDEADBEEFu, got[blocks]) << "a sum written past the list's blocks";
+        }
+
+        // Every count below the total leads to the open state that covers it.
+        uint32_t covered = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t open = s.mask[list[i].symbol] == kOpen ? list[i].freq : 0;
+            for (uint32_t count : {covered, covered + open - 1}) {
+                if (open == 0) break;
+                uint32_t sum = 0;
+                uint32_t b = 0;
+                for (; b < blocks && sum + got[b] <= count; ++b) sum += got[b];
+                ASSERT_LT(b, blocks);
+                uint32_t k = firstStateOfBlock(b);
+                sum += s.mask[list[k].symbol] == kOpen ? list[k].freq : 0;
+                while (sum <= count) {
+                    ++k;
+                    ASSERT_LT(k, n);
+                    sum += s.mask[list[k].symbol] == kOpen ? list[k].freq : 0;
+                }
+                EXPECT_EQ(i, k) << "count " << count;
+            }
+            covered += open;
+        }
     }
 }
 
