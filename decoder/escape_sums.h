@@ -1,6 +1,7 @@
-// The encoder's sums after an escape: in the next shorter context, where the
-// symbol being coded sits and the frequencies of the states that are not
-// excluded, below it and in all. On binary data these contexts hold a
+// The sums after an escape, over the next shorter context's states that are
+// not excluded: for the encoder, where the symbol being coded sits and the
+// frequencies below it and in all; for the decoder, the frequencies per
+// block of the list and in all. On binary data these contexts hold a
 // hundred states and more, and the sums are a third of the encoder's
 // instructions: processors with byte permutes (AVX-512 VBMI) look up
 // sixty-four mask bytes at once; the rest sum two states a step.
