@@ -40,6 +40,8 @@
 
 #include <atomic>
 
+#include "platform/common/cpu_state.h"
+
 namespace {
 
 // The multiply needs only PCLMULQDQ and SSE2; SSE4.1 comes with it on every
@@ -199,11 +201,6 @@ uint32_t WideFoldBlocks(uint32_t c, const uint8_t* p, uint32_t count, uint8_t (&
     return count & ~15u;
 }
 
-__attribute__((target("xsave"))) uint64_t EnabledRegisterState()
-{
-    return _xgetbv(0);
-}
-
 enum Level : unsigned char { kUnknown, kTables, kFolding, kWideFolding };
 
 Level ProcessorLevel()
@@ -214,11 +211,7 @@ Level ProcessorLevel()
     unsigned edx = 0;
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_PCLMUL) == 0 || (ecx & bit_SSE4_1) == 0)
         return kTables;
-    // The 512-bit registers are only usable when the system saves them:
-    // XCR0 must have the SSE and AVX state (bits 1, 2) and the three parts
-    // of the AVX-512 state (bits 5 to 7).
-    const uint64_t kAvx512State = (1u << 1) | (1u << 2) | (1u << 5) | (1u << 6) | (1u << 7);
-    if ((ecx & bit_OSXSAVE) == 0 || (EnabledRegisterState() & kAvx512State) != kAvx512State)
+    if (!Avx512StateEnabled())
         return kFolding;
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0 || (ebx & bit_AVX512F) == 0 ||
         (ecx & bit_VPCLMULQDQ) == 0)

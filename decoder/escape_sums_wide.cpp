@@ -4,6 +4,8 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
+#include "platform/common/cpu_state.h"
+
 namespace {
 
 // Which bytes of the 64-byte block that starts at block * 64 sit at this
@@ -23,24 +25,9 @@ static_assert((kFreqBytes[0] & 1) == 0 && (kFreqBytes[1] & 1) == 0 && (kFreqByte
 
 } // namespace
 
-namespace {
-
-__attribute__((target("xsave"))) uint64_t enabledRegisterState() { return _xgetbv(0); }
-
-} // namespace
-
-// Asked of the processor itself rather than through the compiler's runtime
-// feature table, which would add a kilobyte and more to the stub.
 bool wideEscapeSumsAvailable() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    // The 512-bit registers are only usable when the system saves them:
-    // XCR0 must have the SSE and AVX state (bits 1, 2) and the three parts
-    // of the AVX-512 state (bits 5 to 7).
-    const uint64_t kAvx512State = (1u << 1) | (1u << 2) | (1u << 5) | (1u << 6) | (1u << 7);
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 ||
-        (enabledRegisterState() & kAvx512State) != kAvx512State)
-        return false;
-    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+    if (!Avx512StateEnabled() || __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
     return (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512BW) != 0 && (ebx & bit_BMI2) != 0 &&
            (ecx & bit_AVX512VBMI) != 0;
 }
