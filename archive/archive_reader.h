@@ -136,11 +136,10 @@ public:
     void SetExtractionTarget(const char* passwordText, const char* destination,
                              ProgressDisplay* display);
     void DecideStoredPath(const char* storedName, char* displayName);
-    bool OpenOutputFile(BufferedFile* file, const char* name, char* outputPath);
-    bool CreateEntryDirectories(const char* destination, const char* outputPath);
+    bool OpenOutputFile(BufferedFile* file, const char* name, const char* outputPath);
+    bool CreateEntryDirectories(const char* outputPath);
     bool CloseOutputFile(BufferedFile* file, const char* outputPath, bool status);
-    bool ConfirmReplace(const char* destination, const char* outputPath, int& replaceAllFlag,
-                        int& cancelFlag);
+    bool ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag);
     bool SetEntryTimes(uint16_t writeDate, uint16_t writeTime, uint16_t accessDate,
                        uint16_t accessTime, uint16_t creationDate, uint16_t creationTime);
 

@@ -1,8 +1,7 @@
 // The walk over the entries of one run, and the one-entry step.
 #include "archive/archive_reader.h"
 #include "archive/crc32.h"
-#include "output/destination_guard.h"
-#include "output/name_check.h"
+#include "output/entry_placement.h"
 #include "pathutil/pathutil.h"
 #include "ui/portable/string_ids.h"
 
@@ -85,26 +84,46 @@ bool ArchiveReader::ExtractEntry(BufferedFile* file)
     char displayName[kPathSize] = {};
     DecideStoredPath(entryName, displayName);
 
-    if (file != nullptr && LeavesDestination(displayName)) {
-        ReportReaderMessage(KindWarning, IdLeavesDestination, displayName);
-        skipEntry = 1;
-        return true;
-    }
-    if (file != nullptr && IsUnsafeWindowsName(displayName)) {
-        ReportReaderMessage(KindWarning, IdUnsafeName, displayName);
-        skipEntry = 1;
-        return true;
+    // Without a file the entry is only decoded (a declined entry of a solid
+    // archive): no path is needed and none is checked.
+    const bool directory = (entryAttributes & kAttributeDirectory) != 0;
+    char outputPath[kPathSize] = {};
+    Placement placement = Placement::Write;
+    if (file != nullptr) {
+        placement = PlaceEntry(destinationFolder, displayName, directory, outputPath);
+        switch (placement) {
+        case Placement::LeavesDestination:
+            ReportReaderMessage(KindWarning, IdLeavesDestination, displayName);
+            skipEntry = 1;
+            return true;
+        case Placement::UnsafeName:
+            ReportReaderMessage(KindWarning, IdUnsafeName, displayName);
+            skipEntry = 1;
+            return true;
+        case Placement::TooLong:
+            ReportReaderMessage(KindFatalError, IdCannotCreateFile, displayName);
+            return false;
+        case Placement::Write:
+        case Placement::DestinationItself:
+            break;
+        }
     }
 
     if (dialog != nullptr) {
         dialog->ShowStatus(1, IdExtracting, displayName);
         dialog->ShowProgress(2, 0);
     }
-    char outputPath[kPathSize] = {};
-    if (!OpenOutputFile(file, displayName, outputPath))
+    if (placement == Placement::DestinationItself) {
+        // The user's own folder: made when it is missing, and its attributes
+        // are left as they are (an archive must not hide it or make it
+        // read-only).
+        if (!CreateEntryDirectories(outputPath))
+            return false;
+    } else if (!OpenOutputFile(file, displayName, outputPath)) {
         return skipEntry != 0;
+    }
 
-    if ((entryAttributes & kAttributeDirectory) != 0) {
+    if (directory) {
         // A directory has no data; should a header claim some anyway, it is
         // passed over so that the walk stays in step.
         if (localHeader.storedSize != 0 && !archiveFile->Skip(localHeader.storedSize))

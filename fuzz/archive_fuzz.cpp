@@ -1,7 +1,9 @@
 // The whole walk of an archive: find it, read every header, pump every
 // entry's data through copy or decoder into a scratch destination, with a
-// user whose answers come from the input. Stops the run on any write that
-// lands outside the destination, besides what the sanitizers catch.
+// user whose answers come from the input. Stops the run on any write aimed
+// outside the destination, anywhere on the disk, before it happens
+// (write_watch.cpp), and on anything found outside it afterwards, besides
+// what the sanitizers catch.
 //
 // Input: 4 script bytes, then the archive file's bytes.
 //   byte 0: the OK/Cancel answers (volume prompts), one bit each, eight at most
@@ -23,6 +25,7 @@
 
 #include "archive/archive_reader.h"
 #include "fuzz/scratch_tree.h"
+#include "fuzz/write_watch.h"
 #include "platform/user_interface.h"
 
 namespace {
@@ -102,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::ofstream(tree.Destination() + "/" + name) << "old";
     }
 
+    WatchWritesUnder(tree.Destination());
     ScriptedUser user(data[0], data[1]);
     SetUserInterface(&user);
     NullDisplay display;
@@ -114,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         delete reader;
     }
     SetUserInterface(nullptr);
+    WatchWritesUnder("");
     if (chdir(startFolder) != 0)
         abort();
 

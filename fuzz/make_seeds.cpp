@@ -49,7 +49,7 @@ public:
 
 bool ArchiveSeeds(const std::string& folder)
 {
-    std::vector<ArchiveWriter> archives(8);
+    std::vector<ArchiveWriter> archives(10);
     archives[0].Add(StoredEntry("a.txt", Text(300, 1)));
     archives[1].Add(CompressedEntry("a.txt", Text(3000, 2), 6, 1));
     archives[1].Add(CompressedEntry("b.bin", Text(500, 3), 16, 1));
@@ -71,6 +71,14 @@ bool ArchiveSeeds(const std::string& folder)
     archives[7].prefix = Bytes(700, 0x90);
     archives[7].Add(StoredEntry("a", Text(50, 11)));
     archives[7].Add(StoredEntry("a", Text(60, 12)));
+    // Names with "/": a separator for the system, so for every walk too.
+    archives[8].Add(DirectoryEntry("d/e/"));
+    archives[8].Add(StoredEntry("d/e\\f.txt", Text(30, 13)));
+    archives[8].Add(StoredEntry("a/b\\..\\..\\x", Text(10, 14)));
+    archives[8].Add(StoredEntry("a/b/c/d\\..\\..\\..\\..\\..\\y", Text(10, 15)));
+    archives[9].Add(DirectoryEntry("."));
+    archives[9].Add(StoredEntry("//srv/share/x", Text(10, 16)));
+    archives[9].Add(CompressedEntry("p/q//r.bin", Text(900, 17), 6, 1));
     int n = 0;
     for (ArchiveWriter& writer : archives) {
         Bytes body;
@@ -147,7 +155,9 @@ int main(int argc, char** argv)
     bool ok = ArchiveSeeds(folder) && DecodeSeeds(folder) &&
               TextSeeds(folder, "path", 0,
                         {"a\\b\\c.txt", "..\\..\\x", "a\\..\\..\\x", "a/b\\..\\c", "C:", "C:x",
-                         "\\\\srv\\share\\x", "dir\\.. \\x", "x\\.\\.\\y.", "CON", "a:stream"}) &&
+                         "\\\\srv\\share\\x", "dir\\.. \\x", "x\\.\\.\\y.", "CON", "a:stream",
+                         "a/b\\..\\..\\x", "a/b/c\\..\\..\\..\\..\\x", "//srv/share/x", "/x",
+                         "C:/x", "a//..//..//x", "\x95\x5C/..\\..\\x", "d/"}) &&
               TextSeeds(folder, "configuration", 0x0C,
                         {"@@1|{DEFAULT}|Title|About", "@@0|{TEMP}\\x|T|A|run.exe|Question?",
                          "@@||||||||", "plain comment"});

@@ -1,8 +1,10 @@
-// NormalizePath and JoinPaths on arbitrary names, in a single-byte and a
-// double-byte code page. Beyond the sanitizers: a result always fits a path
-// buffer, and a relative name that the destination guard lets through ends
-// up inside the destination, also when the file system reads a component of
-// dots and spaces as ".." the way Windows trims it.
+// NormalizePath, JoinPaths and the extraction's own placement of an entry on
+// arbitrary raw names, as an archive may send them ("/" and "\\" mixed), in a
+// single-byte and a double-byte code page. Beyond the sanitizers: a result
+// always fits a path buffer, and a relative name that is placed for writing
+// ends up strictly inside the destination, also when the file system reads a
+// component of dots and spaces as ".." the way Windows trims it; a network
+// name is never placed.
 //
 // Input: byte 0 picks the code page (bit 0) and the destination (bits 1-2);
 // the rest is the name.
@@ -13,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "output/destination_guard.h"
+#include "output/entry_placement.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
@@ -35,6 +37,12 @@ const char* const kDestinations[] = {
     abort();
 }
 
+// Either slash separates, as for the system; a trail byte never does.
+bool IsSlash(const char* p)
+{
+    return (*p == '\\' || *p == '/');
+}
+
 // How deep below the folder `rest` ends, reading components of dots and
 // spaces as the file system does after trimming: two dots or more climb,
 // fewer (down to nothing) stay. Returns -1 as soon as it climbs above the start.
@@ -44,7 +52,7 @@ int DepthBelow(const char* rest)
     const char* p = rest;
     while (*p != '\0') {
         const char* start = p;
-        while (*p != '\0' && *p != '\\')
+        while (*p != '\0' && !IsSlash(p))
             p = PlatformCharNext(p);
         int dots = 0;
         bool onlyDotsAndSpaces = p != start;
@@ -93,18 +101,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (JoinPaths(joined, folder, name.data()) != nullptr && strnlen(joined, kPathSize) >= kPathSize)
         Fail("joined path overflows", folder, name.data(), "");
 
-    // The reader's order: slashes first, then the guard, then the join.
-    SlashesToBackslashes(name.data());
-    if (IsRelativePath(name.data()) && !LeavesDestination(name.data()) &&
-        JoinPaths(joined, folder, name.data()) != nullptr) {
+    // The extraction's own decision, on the raw name.
+    for (bool directory : {false, true}) {
+        Placement placement = PlaceEntry(folder, name.data(), directory, joined);
+        if (strnlen(joined, kPathSize) >= kPathSize)
+            Fail("placed path overflows", folder, name.data(), "");
+        if (placement != Placement::Write && placement != Placement::DestinationItself)
+            continue;
+        if (placement == Placement::DestinationItself && !directory)
+            Fail("a file placed on the destination itself", folder, name.data(), joined);
+        if (IsSlash(joined) && IsSlash(joined + 1) && !(IsSlash(folder) && IsSlash(folder + 1)))
+            Fail("placed on a network or device path", folder, name.data(), joined);
+        if (!IsRelativePath(name.data()))
+            continue;
         size_t folderLength = strlen(folder);
         if (folder[folderLength - 1] == '\\')
             --folderLength;
         if (strncmp(joined, folder, folderLength) != 0 ||
-            (joined[folderLength] != '\0' && joined[folderLength] != '\\'))
-            Fail("joined path leaves the destination", folder, name.data(), joined);
-        if (DepthBelow(joined + folderLength) < 0)
-            Fail("joined path climbs out once trimmed", folder, name.data(), joined);
+            (joined[folderLength] != '\0' && !IsSlash(joined + folderLength)))
+            Fail("placed path leaves the destination", folder, name.data(), joined);
+        int depth = DepthBelow(joined + folderLength);
+        if (depth < 0)
+            Fail("placed path climbs out once trimmed", folder, name.data(), joined);
+        if (depth == 0 && placement == Placement::Write)
+            Fail("placed for writing on the destination itself", folder, name.data(), joined);
     }
     free(joined);
     free(normalized);

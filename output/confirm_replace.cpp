@@ -5,8 +5,7 @@
 
 enum : uint32_t { kAttributeNormal = 0x80 };
 
-bool ArchiveReader::ConfirmReplace(const char* destination, const char* outputPath,
-                                   int& replaceAllFlag, int& cancelFlag)
+bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag)
 {
     skipEntry = 0;
     if (cancelFlag == 1)
@@ -37,5 +36,5 @@ bool ArchiveReader::ConfirmReplace(const char* destination, const char* outputPa
         // the file; the result does not matter, the open reports a failure.
         PlatformSetFileAttributes(outputPath, kAttributeNormal);
     }
-    return CreateEntryDirectories(destination, outputPath);
+    return CreateEntryDirectories(outputPath);
 }

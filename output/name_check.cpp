@@ -1,11 +1,7 @@
 #include "output/name_check.h"
 
+#include "pathutil/pathutil.h"
 #include "platform/platform.h"
-
-static bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 static char Upper(char c)
 {
@@ -59,7 +55,7 @@ bool IsUnsafeWindowsName(const char* name)
         // The last character's first byte: a trail byte is never taken for a
         // dot or a space.
         const char* last = nullptr;
-        while (*p != '\0' && !IsSeparator(*p)) {
+        while (*p != '\0' && !IsSeparatorAt(p)) {
             if (*p == ':')
                 return true;
             last = p;

@@ -44,7 +44,7 @@ static const char* WithoutRoot(const char* name)
     if (name[0] != '\0' && !PlatformIsLeadByte(static_cast<unsigned char>(name[0])) &&
         name[1] == ':')
         name += 2;
-    while (*name == '\\')
+    while (IsSeparatorAt(name))
         ++name;
     return name;
 }
@@ -57,19 +57,11 @@ void ArchiveReader::DecideStoredPath(const char* storedName, char* displayName)
     CopyText(displayName, name, kPathSize);
 }
 
-bool ArchiveReader::OpenOutputFile(BufferedFile* file, const char* name, char* outputPath)
+bool ArchiveReader::OpenOutputFile(BufferedFile* file, const char* name, const char* outputPath)
 {
     if (file == nullptr)
         return true;
-    outputPath[0] = '\0';
-    if (JoinPaths(outputPath, destinationFolder, name) == nullptr) {
-        // Too long for a path buffer: reported as a file that cannot be created.
-        outputPath[0] = '\0';
-        file->Close();
-        ReportReaderMessage(KindFatalError, IdCannotCreateFile, name);
-        return false;
-    }
-    if (!ConfirmReplace(destinationFolder, outputPath, replaceAll, cancelRequested)) {
+    if (!ConfirmReplace(outputPath, replaceAll, cancelRequested)) {
         file->Close();
         return false;
     }
@@ -86,35 +78,17 @@ bool ArchiveReader::OpenOutputFile(BufferedFile* file, const char* name, char* o
     return true;
 }
 
-static bool EqualIgnoringAsciiCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a);
-        unsigned char y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (x == 0)
-            return true;
-    }
-}
-
-bool ArchiveReader::CreateEntryDirectories(const char* destination, const char* outputPath)
+bool ArchiveReader::CreateEntryDirectories(const char* outputPath)
 {
     char folder[kPathSize];
     CopyText(folder, outputPath, sizeof folder);
     if ((entryAttributes & kAttributeDirectory) == 0)
         StripLastComponent(folder);
-    char* end = AppendBackslash(folder);
     // A root exists whenever its drive does; there is nothing to create.
-    if (EqualIgnoringAsciiCase(folder, destination) || IsRootPath(folder))
+    // Everything else is made when missing, the destination too, however
+    // many separators end it: a configured "{TEMP}setup\\" is a folder to make.
+    if (folder[0] == '\0' || IsRootPath(folder))
         return true;
-    // Only the separator goes: a path too long for one was left as it was.
-    if (end != nullptr && end > folder && end[-1] == '\\')
-        end[-1] = '\0';
     if (!MakeDirectoryChain(folder)) {
         ReportMessage(dialogWindow, 1, KindError, IdCannotCreateFolder, folder);
         return false;

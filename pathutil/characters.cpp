@@ -41,20 +41,27 @@ const char* FindLastCharacter(const char* s, const char* limit, uint16_t sought)
     return found;
 }
 
-const char* FindNextBackslash(const char* s)
+bool IsSeparatorAt(const char* p)
 {
-    const char* found = FindCharacter(s, '\\');
-    if (found != nullptr)
-        return found;
-    while (*s != '\0')
-        ++s;
-    return s;
+    return !CharactersDiffer(CharacterAt(p), '\\') || !CharactersDiffer(CharacterAt(p), '/');
 }
 
-const char* FindLastBackslash(const char* s, const char* limit)
+const char* FindNextSeparator(const char* s)
 {
-    const char* found = FindLastCharacter(s, limit, '\\');
-    return found != nullptr ? found : s;
+    const char* p = s;
+    while (*p != '\0' && !IsSeparatorAt(p))
+        p = PlatformCharNext(p);
+    return p;
+}
+
+const char* FindLastSeparator(const char* s, const char* limit)
+{
+    const char* found = s;
+    for (const char* p = s; *p != '\0' && (limit == nullptr || p < limit); p = PlatformCharNext(p)) {
+        if (IsSeparatorAt(p))
+            found = p;
+    }
+    return found;
 }
 
 bool SlashesToBackslashes(char* s)

@@ -15,7 +15,7 @@ const char* FindExtension(const char* path)
     const char* dot = nullptr;
     const char* p = path;
     for (; *p != '\0'; p = PlatformCharNext(p)) {
-        if (IsSingle(p, ' ') || IsSingle(p, '\\'))
+        if (IsSingle(p, ' ') || IsSeparatorAt(p))
             dot = nullptr;
         else if (IsSingle(p, '.'))
             dot = p;
@@ -33,12 +33,12 @@ const char* FindFileNamePart(const char* path)
 {
     const char* part = path;
     for (const char* p = path; *p != '\0'; p = PlatformCharNext(p)) {
-        if (!IsSingle(p, '\\') && !IsSingle(p, ':'))
+        if (!IsSeparatorAt(p) && !IsSingle(p, ':'))
             continue;
         // A separator that ends the path, or doubles, starts no component:
-        // the trailing backslash stays with the name before it.
+        // the trailing separator stays with the name before it.
         const char* next = PlatformCharNext(p);
-        if (*next != '\0' && !IsSingle(next, '\\'))
+        if (*next != '\0' && !IsSeparatorAt(next))
             part = next;
     }
     return part;
@@ -48,19 +48,19 @@ bool StripLastComponent(char* path)
 {
     char* cut = path;
     for (char* p = path; *p != '\0'; p = const_cast<char*>(PlatformCharNext(p))) {
-        if (IsSingle(p, '\\')) {
+        if (IsSeparatorAt(p)) {
             cut = p;
         } else if (IsSingle(p, ':')) {
-            // A drive's backslash belongs to the root and is never cut off.
+            // A drive's separator belongs to the root and is never cut off.
             char* next = const_cast<char*>(PlatformCharNext(p));
-            if (IsSingle(next, '\\'))
+            if (IsSeparatorAt(next))
                 p = next;
             cut = const_cast<char*>(PlatformCharNext(p));
         }
     }
     if (*cut == '\0')
         return false;
-    if (cut == path && IsSingle(path, '\\')) {
+    if (cut == path && IsSeparatorAt(path)) {
         if (path[1] == '\0')
             return false;
         path[1] = '\0';
@@ -78,7 +78,7 @@ char* AppendBackslash(char* path)
     char* end = path + length;
     if (length == 0)
         return end;
-    if (!IsSingle(PlatformCharPrev(path, end), '\\')) {
+    if (!IsSeparatorAt(PlatformCharPrev(path, end))) {
         *end++ = '\\';
         *end = '\0';
     }

@@ -9,11 +9,6 @@ bool FileExists(const char* path)
     return PlatformFileExists(path);
 }
 
-static bool IsSeparator(const char* p)
-{
-    return !CharactersDiffer(CharacterAt(p), '\\') || !CharactersDiffer(CharacterAt(p), '/');
-}
-
 // Where the creation of a chain's prefixes starts. The first character is
 // never a cut point, so a leading backslash stays with the first folder. A
 // network path's "\\server\share" cannot be made as directories: the
@@ -22,10 +17,10 @@ static bool IsSeparator(const char* p)
 // made there is the first folder inside the share.
 static const char* FirstCutCandidate(const char* path)
 {
-    if (IsSeparator(path) && IsSeparator(path + 1)) {
+    if (IsSeparatorAt(path) && IsSeparatorAt(path + 1)) {
         const char* p = path + 2;
         for (int part = 0; part < 2 && *p != '\0'; ++part) {
-            while (*p != '\0' && !IsSeparator(p))
+            while (*p != '\0' && !IsSeparatorAt(p))
                 p = PlatformCharNext(p);
             if (*p != '\0')
                 p = PlatformCharNext(p);
@@ -46,9 +41,15 @@ bool MakeDirectoryChain(const char* path)
         delete[] copy;
         return true;
     }
-    char* last = const_cast<char*>(PlatformCharPrev(copy, copy + length));
-    if (*last == '/')
+    // Separators that end the path name no folder of their own: "dest\\" is
+    // "dest". A root keeps its separator ("C:\\", "\\").
+    for (;;) {
+        char* last = const_cast<char*>(PlatformCharPrev(copy, copy + length));
+        if (last == copy || !IsSeparatorAt(last) || last[-1] == ':')
+            break;
         *last = '\0';
+        length = static_cast<size_t>(last - copy);
+    }
 
     DirectoryResult first = PlatformCreateDirectory(copy);
     if (first != DirectoryFailed) {
@@ -60,7 +61,7 @@ bool MakeDirectoryChain(const char* path)
     bool made = true;
     char* p = const_cast<char*>(FirstCutCandidate(copy));
     for (;;) {
-        while (*p != '\0' && !IsSeparator(p))
+        while (*p != '\0' && !IsSeparatorAt(p))
             p = const_cast<char*>(PlatformCharNext(p));
         char separator = *p;
         *p = '\0';

@@ -36,7 +36,7 @@ char* JoinPaths(char* output, const char* folder, const char* name)
             return nullptr;
         if (AppendBackslash(joined) == nullptr || !AppendIfFits(joined, name, longestPath))
             return nullptr;
-    } else if (name[0] == '\\' && name[1] != '\\') {
+    } else if (IsSeparatorAt(name) && !IsSeparatorAt(name + 1)) {
         // Only the folder's root is kept, so a long folder is cut before it
         // is reduced; a root that reaches the cut was itself cut, and is refused.
         CopyText(joined, folder, kPathSize);

@@ -18,15 +18,16 @@ bool NormalizePath(char* output, const char* input)
     *out = '\0';
     const char* in = input;
     while (*in != '\0') {
-        const char* next = FindNextBackslash(in);
+        const char* next = FindNextSeparator(in);
         size_t length = static_cast<size_t>(next - in);
         if (length == 0) {
-            // Every backslash is copied, so doubled ones stay doubled.
+            // Every separator is copied, as a backslash, so doubled ones stay
+            // doubled and the result has one form whichever slash the input used.
             *out++ = '\\';
             ++in;
         } else if (length == 1 && in[0] == '.') {
             if (*next == '\0') {
-                // A final "." takes the backslash before it along.
+                // A final "." takes the separator before it along.
                 out = const_cast<char*>(PlatformCharPrev(output, out));
                 *out = '\0';
                 break;
@@ -39,8 +40,8 @@ bool NormalizePath(char* output, const char* input)
                 in = *next == '\0' ? next : next + 1;
             } else {
                 const char* beforeSeparator = PlatformCharPrev(output, out);
-                out = const_cast<char*>(FindLastBackslash(output, beforeSeparator));
-                // The backslash after ".." is copied on the next turn.
+                out = const_cast<char*>(FindLastSeparator(output, beforeSeparator));
+                // The separator after ".." is copied on the next turn.
                 in = next;
             }
         } else {

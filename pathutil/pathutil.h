@@ -14,8 +14,17 @@ bool CharactersDiffer(uint16_t atPosition, uint16_t sought);
 uint16_t CharacterAt(const char* p);
 const char* FindCharacter(const char* s, uint16_t sought);
 const char* FindLastCharacter(const char* s, const char* limit, uint16_t sought);
-const char* FindNextBackslash(const char* s);
-const char* FindLastBackslash(const char* s, const char* limit);
+
+// The one separator rule: "\\" and "/" both separate components, since the
+// system's file functions take either (and on Linux "/" is the separator).
+// Every walk over a path (split, guard, normalize, join, create folders)
+// asks this, by whole characters, so that the trail byte 0x5C of a
+// double-byte character never separates anything.
+bool IsSeparatorAt(const char* p);
+// The first separator, or the end.
+const char* FindNextSeparator(const char* s);
+// The last separator before `limit` (null: the end), or the start of s.
+const char* FindLastSeparator(const char* s, const char* limit);
 
 bool SlashesToBackslashes(char* s);
 bool FileExists(const char* path);

@@ -8,14 +8,14 @@ static bool IsLead(char c)
 
 bool IsUncPath(const char* path)
 {
-    return path[0] == '\\' && path[1] == '\\';
+    return IsSeparatorAt(path) && IsSeparatorAt(path + 1);
 }
 
 bool IsRelativePath(const char* path)
 {
     if (path[0] == '\0')
         return true;
-    if (path[0] == '\\')
+    if (IsSeparatorAt(path))
         return false;
     return IsLead(path[0]) || path[1] != ':';
 }
@@ -25,22 +25,22 @@ bool IsRootPath(const char* path)
     if (path[0] == '\0')
         return false;
     // X:\ for any single-byte X; ":\" has no letters, so case does not matter.
-    if (!IsLead(path[0]) && path[1] == ':' && path[2] == '\\' && path[3] == '\0')
+    if (!IsLead(path[0]) && path[1] == ':' && IsSeparatorAt(path + 2) && path[3] == '\0')
         return true;
-    if (path[0] != '\\')
+    if (!IsSeparatorAt(path))
         return false;
     if (path[1] == '\0')
         return true;
-    if (path[1] != '\\')
+    if (!IsSeparatorAt(path + 1))
         return false;
     // A network root is \\server or \\server\share, with at most the one
-    // backslash between them; counted by characters, so trail bytes don't count.
-    int backslashes = 0;
+    // separator between them; counted by characters, so trail bytes don't count.
+    int separators = 0;
     for (const char* p = path + 2; *p != '\0'; p = PlatformCharNext(p)) {
-        if (*p == '\\' && !IsLead(*p))
-            ++backslashes;
+        if (IsSeparatorAt(p))
+            ++separators;
     }
-    return backslashes <= 1;
+    return separators <= 1;
 }
 
 bool ReduceToRoot(char* path)
@@ -62,7 +62,7 @@ void FixRootForm(char* path, bool network)
         path[2] = '\\';
         path[3] = '\0';
     }
-    if (network && path[0] == '\\' && path[1] == '\0') {
+    if (network && IsSeparatorAt(path) && path[1] == '\0') {
         path[1] = '\\';
         path[2] = '\0';
     }

@@ -19,6 +19,8 @@ typedef uint64_t FileTime;
 const char* PlatformCharNext(const char* p);
 const char* PlatformCharPrev(const char* start, const char* p);
 bool PlatformIsLeadByte(unsigned char c);
+// True where the file system takes "A" and "a" for one name (Windows).
+bool PlatformNamesIgnoreCase();
 
 // ---- Files and directories ----
 // Opens a buffered stream, shared with other readers and writers.

@@ -43,3 +43,8 @@ const char* PlatformCharPrev(const char* start, const char* p)
     }
     return previous;
 }
+
+bool PlatformNamesIgnoreCase()
+{
+    return false;
+}

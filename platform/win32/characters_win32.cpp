@@ -16,3 +16,8 @@ bool PlatformIsLeadByte(unsigned char c)
 {
     return IsDBCSLeadByte(c) != FALSE;
 }
+
+bool PlatformNamesIgnoreCase()
+{
+    return true;
+}

@@ -185,6 +185,15 @@ TEST(HostileNames, RefusedWithTheirMessageAndNothingLandsOutside)
         {"console.txt", 0, "console.txt"},
         {"a.b\\.\\c", 0, "a.b\\c"},
         {"C:\\x\\..\\y.txt", 0, "y.txt"}, // the stored-path question, answered No
+        // "/" separates as "\\" does, in the guard and in the join alike: read
+        // as one name, "a/b" gave ".." one level fewer to undo, and the
+        // second ".." climbed out.
+        {"a/b\\..\\..\\x.txt", 0, "x.txt"},
+        {"a/b/c\\..\\..\\..\\x.txt", 0, "x.txt"},
+        {"a/b\\..\\..\\..\\x.txt", 228, nullptr},
+        {"a//b.txt", 0, "a\\b.txt"},
+        {"/x.txt", 0, "x.txt"},                      // rooted; the question, answered No
+        {"//server/share/x.txt", 0, "server\\share\\x.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +213,24 @@ TEST(HostileNames, RefusedWithTheirMessageAndNothingLandsOutside)
             EXPECT_EQ(out, TextBytes("payload"));
         }
         // The walk goes on after a refused name.
+        EXPECT_TRUE(run.Extracted("after.txt", out));
+        EXPECT_EQ(run.Around(), HostileRun::Untouched());
+    }
+}
+
+TEST(HostileNames, NetworkAndDeviceNamesAreRefusedEvenWhenStoredPathsAreKept)
+{
+    for (const char* name : {"\\\\server\\share\\x.txt", "//server/share/x.txt",
+                             "\\\\?\\C:\\x.txt", "\\\\.\\nul"}) {
+        SCOPED_TRACE(name);
+        HostileRun run;
+        run.ui.yesNoAnswer = true;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry(name, TextBytes("payload")));
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 228, name)}));
+        Bytes out;
         EXPECT_TRUE(run.Extracted("after.txt", out));
         EXPECT_EQ(run.Around(), HostileRun::Untouched());
     }

@@ -3,11 +3,20 @@
 // prefix cut from names that have none; climbing and drive-relative names let
 // out of the destination; replace answers mapped to the wrong flags; a
 // directory confirmed; a read-only file not replaceable; missing directories
-// not created, or a failure to create one not reported.
+// not created, or a failure to create one not reported; a missing destination
+// that ends with a separator taken for existing; a folder entry that names
+// the destination changing the user's folder.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cstdlib>
 
 #include "output/destination_guard.h"
 #include "tests/archive/extraction_fixture.h"
+#include "ui/portable/configuration.h"
 #include "tests/output/file_facts.h"
 
 namespace {
@@ -47,7 +56,10 @@ TEST(LeavesDestination, RelativeNamesStayInsideDrivesAndRootsAreLeftToTheQuestio
         {"a\\ \\..\\x", false},
         {"C:a.txt", true},
         {"C:..\\a.txt", true},
-        {"C:/a.txt", true},
+        {"C:/a.txt", false}, // either slash after the drive makes it absolute
+        {"a/b\\..\\..\\x.txt", false},
+        {"a/b\\..\\..\\..\\x.txt", true},
+        {"a/b/..\\../../x.txt", true},
         {"C:\\a\\..\\..\\b.txt", false},
         {"\\a\\b.txt", false},
         {"\\\\server\\share\\a.txt", false},
@@ -187,3 +199,113 @@ TEST(OutputFiles, FailuresToCreateAreReportedAndEndTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// The temporary folder, as {TEMP} finds it, pointed into the test's own
+// folder while the object lives (the test folders of later tests are made
+// under the real one again).
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const std::string& corePath)
+    {
+#ifdef _WIN32
+        for (const char* name : {"TMP", "TEMP"}) {
+            char value[1024] = {};
+            DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+            saved.push_back(length > 0 && length < sizeof value ? value : "");
+            SetEnvironmentVariableA(name, corePath.c_str());
+        }
+#else
+        const char* value = getenv("TMPDIR");
+        saved.push_back(value != nullptr ? value : "");
+        setenv("TMPDIR", NativePath(corePath).c_str(), 1);
+#endif
+    }
+    ~TemporaryFolderSetting()
+    {
+#ifdef _WIN32
+        SetEnvironmentVariableA("TMP", saved[0].empty() ? nullptr : saved[0].c_str());
+        SetEnvironmentVariableA("TEMP", saved[1].empty() ? nullptr : saved[1].c_str());
+#else
+        if (saved[0].empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", saved[0].c_str(), 1);
+#endif
+    }
+
+private:
+    std::vector<std::string> saved;
+};
+
+} // namespace
+
+TEST(MissingDestination, IsCreatedHoweverManySeparatorsEndIt)
+{
+    Extraction run;
+    TemporaryFolderSetting temporary(run.folder.Path("tmp"));
+    ASSERT_NE(PlatformCreateDirectory(run.folder.Path("tmp").c_str()), DirectoryFailed);
+    struct Case {
+        std::string configured; // the configuration's destination field
+        std::string folder;     // where the files must land
+    } cases[] = {
+        {"{TEMP}setup\\", run.folder.Path("tmp\\setup")},
+        {"{TEMP}setup2", run.folder.Path("tmp\\setup2")},
+        {"{TEMP}setup3\\\\", run.folder.Path("tmp\\setup3")},
+        {"{TEMP}deep\\er/", run.folder.Path("tmp\\deep\\er")},
+        {run.folder.Path("absolute\\"), run.folder.Path("absolute")},
+        {run.folder.Path("absolute2/"), run.folder.Path("absolute2")},
+    };
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("top.txt", TextBytes("top")));
+    writer.Add(StoredEntry("sub\\inner.txt", TextBytes("inner")));
+    ASSERT_TRUE(run.Write(writer));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        ASSERT_FALSE(PlatformFileExists(c.folder.c_str()));
+        DialogSettings settings;
+        char title[kTitleSize] = {};
+        std::string comment = "@@yes|" + c.configured + "|title|about";
+        ApplyConfiguration(settings, comment.c_str(), title);
+        run.destination = settings.destination;
+        run.ui.messages.clear();
+        EXPECT_EQ(run.RunFile(), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        Bytes out;
+        ASSERT_TRUE(ReadWholeFile(c.folder + "\\top.txt", out));
+        EXPECT_EQ(out, TextBytes("top"));
+        EXPECT_TRUE(ReadWholeFile(c.folder + "\\sub\\inner.txt", out));
+    }
+}
+
+#ifdef _WIN32
+// Natively folders keep their permission bits whatever the attributes say,
+// so only Windows shows what an entry could do to the user's folder.
+TEST(DirectoryEntries, NamingTheDestinationItselfLeaveItsAttributesAlone)
+{
+    for (const char* name : {".", "a\\..", "a/..", ".\\"}) {
+        SCOPED_TRACE(name);
+        Extraction run;
+        ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+        ArchiveWriter writer;
+        // Read-only, hidden and system: what an archive must not do to the
+        // user's own folder.
+        writer.Add(DirectoryEntry(name, 0x10 | 0x01 | 0x02 | 0x04));
+        writer.Add(DirectoryEntry("mine", 0x10 | 0x01));
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        EXPECT_EQ(run.Run(writer), 1);
+        EXPECT_TRUE(run.ui.messages.empty());
+        EXPECT_EQ(FileAttributes(run.destination) & 0x07u, 0u);
+        // Its own folders still get theirs.
+        EXPECT_EQ(FileAttributes(run.Out("mine")) & 0x01u, 0x01u);
+        EXPECT_TRUE(run.Exists("after.txt"));
+    }
+    // A missing destination named so is made, still without the attributes.
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(DirectoryEntry(".", 0x10 | 0x01));
+    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_EQ(FileAttributes(run.destination), 0x10u);
+}
+#endif

@@ -25,18 +25,22 @@ TEST(CharacterSearch, FindLastCharacterStopsBeforeTheLimit)
     EXPECT_EQ(nullptr, FindLastCharacter(s, nullptr, 'z'));
 }
 
-TEST(CharacterSearch, BackslashSearchesFallBackToEndAndStart)
+TEST(CharacterSearch, SeparatorSearchesTakeBothSlashesAndFallBackToEndAndStart)
 {
     const char* none = "abc";
-    EXPECT_EQ(none + 3, FindNextBackslash(none));
-    EXPECT_EQ(none, FindLastBackslash(none, nullptr));
+    EXPECT_EQ(none + 3, FindNextSeparator(none));
+    EXPECT_EQ(none, FindLastSeparator(none, nullptr));
     const char* some = "C:\\a\\b";
-    EXPECT_EQ(some + 2, FindNextBackslash(some));
-    EXPECT_EQ(some + 4, FindLastBackslash(some, nullptr));
-    EXPECT_EQ(some + 2, FindLastBackslash(some, some + 4));
+    EXPECT_EQ(some + 2, FindNextSeparator(some));
+    EXPECT_EQ(some + 4, FindLastSeparator(some, nullptr));
+    EXPECT_EQ(some + 2, FindLastSeparator(some, some + 4));
+    const char* mixed = "a/b\\c/d";
+    EXPECT_EQ(mixed + 1, FindNextSeparator(mixed));
+    EXPECT_EQ(mixed + 5, FindLastSeparator(mixed, nullptr));
+    EXPECT_EQ(mixed + 3, FindLastSeparator(mixed, mixed + 5));
     const char* empty = "";
-    EXPECT_EQ(empty, FindNextBackslash(empty));
-    EXPECT_EQ(empty, FindLastBackslash(empty, nullptr));
+    EXPECT_EQ(empty, FindNextSeparator(empty));
+    EXPECT_EQ(empty, FindLastSeparator(empty, nullptr));
 }
 
 TEST(CharacterSearch, CharacterAtReadsTwoBytesLowFirstButNotPastTheEnd)

@@ -23,6 +23,7 @@ TEST(FindExtension, FindsTheLastDotOfTheLastComponent)
         {".hidden", ".hidden"},
         {"name.ext more", ""},   // a space after the dot forgets it
         {"a.b c.d", ".d"},
+        {"folder.old/file", ""},
         {"file.", "."},
         {"", ""},
     };
@@ -52,6 +53,11 @@ TEST(FindFileNamePart, GivesTheLastComponent)
         {"\\\\server\\share", "share"},
         {"a\\\\", "a\\\\"},   // doubled separators start no component
         {"", ""},
+        // "/" separates as "\\" does.
+        {"C:/a/b.txt", "b.txt"},
+        {"a\\b/c", "c"},
+        {"a/b/", "b/"},
+        {"a/\\", "a/\\"},
     };
     for (const SplitCase& c : cases)
         EXPECT_STREQ(c.expected, FindFileNamePart(c.path)) << c.path;
@@ -76,6 +82,12 @@ TEST(StripLastComponent, RemovesOneComponentButNeverTheRoot)
         {"C:\\", "C:\\", false},
         {"\\", "\\", false},
         {"", "", false},
+        {"C:/a/b.txt", "C:/a", true},
+        {"C:/a", "C:/", true},
+        {"a/b\\c", "a/b", true},
+        {"/a", "/", true},
+        {"C:/", "C:/", false},
+        {"/", "/", false},
     };
     for (const Case& c : cases) {
         char path[64];
@@ -94,6 +106,7 @@ TEST(AppendBackslash, AddsOneUnlessPresentAndReturnsTheNewEnd)
     const Case cases[] = {
         {"C:\\out", "C:\\out\\"},
         {"C:\\out\\", "C:\\out\\"},
+        {"C:/out/", "C:/out/"},
         {"C:", "C:\\"},
         {"", ""},
     };

@@ -38,12 +38,12 @@ TEST_F(DoubleByteCharacters, CharactersCompareByBothBytesOnlyAfterALeadByte)
 TEST_F(DoubleByteCharacters, SearchesFindNoBackslashInsideACharacter)
 {
     const char* s = DBCS_5C "a\\b" DBCS_5C;
-    EXPECT_EQ(s + 3, FindNextBackslash(s));
-    EXPECT_EQ(s + 3, FindLastBackslash(s, nullptr));
+    EXPECT_EQ(s + 3, FindNextSeparator(s));
+    EXPECT_EQ(s + 3, FindLastSeparator(s, nullptr));
     EXPECT_EQ(s + 3, FindCharacter(s, '\\'));
     const char* only = "x" DBCS_5C;
-    EXPECT_EQ(only + 3, FindNextBackslash(only));
-    EXPECT_EQ(only, FindLastBackslash(only, nullptr));
+    EXPECT_EQ(only + 3, FindNextSeparator(only));
+    EXPECT_EQ(only, FindLastSeparator(only, nullptr));
     // A double-byte character is found as a whole.
     EXPECT_EQ(s + 5, FindLastCharacter(s, nullptr, 0x5C95));
     EXPECT_EQ(s, FindCharacter(s, 0x5C95));

@@ -34,6 +34,14 @@ TEST(NormalizePath, ResolvesDotsWithoutClimbingAboveTheRoot)
         {"..", "\\"},
         {".", "\\"},
         {"C:\\a\\..\\.", "C:\\"},
+        // "/" separates too, and comes out as "\\".
+        {"C:/a/b/../c", "C:\\a\\c"},
+        {"a/b\\..\\..\\x", "\\x"},
+        {"C:\\d\\a/b\\..\\..\\x", "C:\\d\\x"},
+        {"C:/a//b", "C:\\a\\\\b"},
+        {"C:/..", "C:\\"},
+        {"//server/share/../x", "\\\\server\\x"},
+        {"/", "\\"},
     };
     for (const TextCase& c : cases) {
         char output[kPathSize];
@@ -62,6 +70,11 @@ TEST(JoinPaths, PlacesTheNameByItsKind)
         {"\\\\server\\share\\out", "\\f", "\\\\server\\share\\f"},
         {"C:\\out", "D:rel", "D:rel"},
         {"C:\\out", ".\\a\\.\\b", "C:\\out\\a\\b"},
+        {"C:\\out", "a/b.txt", "C:\\out\\a\\b.txt"},
+        {"C:/out/", "a.txt", "C:\\out\\a.txt"},
+        {"C:\\out", "/a/b.txt", "C:\\a\\b.txt"},
+        {"C:\\out", "//server/share/f", "\\\\server\\share\\f"},
+        {"C:\\out", "D:/x.txt", "D:\\x.txt"},
     };
     for (const Case& c : cases) {
         char output[kPathSize] = "stale";

@@ -14,7 +14,7 @@ struct KindCase {
 TEST(PathKinds, IsUncPath)
 {
     const KindCase cases[] = {
-        {"\\\\server\\share", true}, {"\\\\", true}, {"\\a", false}, {"C:\\", false}, {"", false},
+        {"\\\\server\\share", true}, {"\\\\", true}, {"//server", true}, {"/\\s", true}, {"\\a", false}, {"C:\\", false}, {"", false},
     };
     for (const KindCase& c : cases)
         EXPECT_EQ(c.expected, IsUncPath(c.path)) << c.path;
@@ -25,7 +25,7 @@ TEST(PathKinds, IsRelativePath)
     const KindCase cases[] = {
         {"", true},          {"a\\b", true},     {"..\\x", true},   {".", true},
         {"\\a", false},      {"\\\\s\\h", false}, {"C:\\a", false}, {"C:a", false},
-        {"C:", false},       {"a", true},
+        {"C:", false},       {"a", true},         {"/a", false},     {"C:/a", false},
     };
     for (const KindCase& c : cases)
         EXPECT_EQ(c.expected, IsRelativePath(c.path)) << c.path;
@@ -48,6 +48,11 @@ TEST(PathKinds, IsRootPath)
         {"\\\\server\\share\\a", false},
         {"", false},
         {"a", false},
+        {"C:/", true},
+        {"/", true},
+        {"//server/share", true},
+        {"//server/share/", false},
+        {"\\\\server/share\\a", false},
     };
     for (const KindCase& c : cases)
         EXPECT_EQ(c.expected, IsRootPath(c.path)) << c.path;
@@ -67,6 +72,8 @@ TEST(ReduceToRoot, CutsBackToTheRootOrFails)
         {"C:\\", "C:\\", true},
         {"a\\b", "", false},
         {"C:a", "C:", false},
+        {"C:/a/b", "C:/", true},
+        {"//server/share/a", "//server/share", true},
         {"", "", false},
     };
     for (const Case& c : cases) {

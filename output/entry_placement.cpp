@@ -1,0 +1,33 @@
+#include "output/entry_placement.h"
+
+#include "output/destination_guard.h"
+#include "output/name_check.h"
+#include "pathutil/pathutil.h"
+
+Placement PlaceEntry(const char* destination, const char* name, bool directory, char* outputPath)
+{
+    outputPath[0] = '\0';
+    // A self-extractor opens no connection to a host that an archive names.
+    if (IsNetworkOrDeviceName(name) || LeavesDestination(name))
+        return Placement::LeavesDestination;
+    if (IsUnsafeWindowsName(name))
+        return Placement::UnsafeName;
+    if (JoinPaths(outputPath, destination, name) == nullptr)
+        return Placement::TooLong;
+    if (!IsRelativePath(name))
+        return Placement::Write;
+    // The second look, on the path the file system will be given: whatever
+    // the name walk missed, nothing is made outside the destination.
+    switch (PlaceOfPath(outputPath, destination)) {
+    case PathPlace::Inside:
+        return Placement::Write;
+    case PathPlace::Same:
+        if (directory)
+            return Placement::DestinationItself;
+        break;
+    case PathPlace::Outside:
+        break;
+    }
+    outputPath[0] = '\0';
+    return Placement::LeavesDestination;
+}
