@@ -218,6 +218,37 @@ void CrcError(Scenario& s)
     s.Check(!s.Exists(s.Path("b.txt")), "the run ends at the damaged entry");
 }
 
+// "/" separates for the system, so it must for every walk over a name: read
+// as an ordinary character, "a/b" gave ".." one level fewer to undo and the
+// file landed beside the program's folder.
+void MixedSeparators(Scenario& s)
+{
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("a/b\\..\\..\\x.txt", TextBytes("x")));
+    writer.Add(StoredEntry("a/b\\..\\..\\..\\escape.txt", TextBytes("escape")));
+    writer.Add(StoredEntry("d/e\\f.txt", TextBytes("f")));
+    if (!s.MakeSelfExtractor(writer) || !s.Launch() || !s.WaitForMain()) {
+        return;
+    }
+    ClickItem(s.mainDialog, kExtractButton);
+    HWND box = s.WaitForBox("Warning");
+    if (box == nullptr) {
+        return;
+    }
+    s.CheckText(ItemText(box, kMessageBoxText),
+                "Le fichier a/b\\..\\..\\..\\escape.txt sortirait du r\351pertoire de destination : "
+                "il n'est pas extrait.",
+                "refusal box text");
+    s.Answer(box, IDOK, "refusal box answered");
+    s.ExpectEndWithoutBox(nullptr);
+    std::string content;
+    s.Check(s.ReadFile(s.Path("x.txt"), content) && content == "x", "x.txt lands in the destination");
+    s.Check(s.ReadFile(s.Path("d\\e\\f.txt"), content) && content == "f", "d/e\\f.txt is d\\e\\f.txt");
+    s.Check(!s.Exists(s.Path("..\\x.txt")), "nothing beside the destination");
+    s.Check(!s.Exists(s.Path("..\\escape.txt")) && !s.Exists(s.Path("..\\..\\escape.txt")),
+            "the climbing name is not written");
+}
+
 void BadHeader(Scenario& s)
 {
     ArchiveWriter writer;
@@ -331,6 +362,7 @@ const ScenarioEntry mainScenarios[] = {
     {"progress_range_16bit", ProgressRange16Bit},
     {"crc_error", CrcError},
     {"bad_header", BadHeader},
+    {"mixed_separators", MixedSeparators},
     {"stub_alone", StubAlone},
     {"not_an_archive", NotAnArchive},
     {"stored_path_yes", StoredPathYes},

@@ -292,13 +292,13 @@ TEST(DirectoryEntries, NamingTheDestinationItselfLeaveItsAttributesAlone)
         // Read-only, hidden and system: what an archive must not do to the
         // user's own folder.
         writer.Add(DirectoryEntry(name, 0x10 | 0x01 | 0x02 | 0x04));
-        writer.Add(DirectoryEntry("mine", 0x10 | 0x01));
+        writer.Add(DirectoryEntry("mine", 0x10 | 0x02));
         writer.Add(StoredEntry("after.txt", TextBytes("after")));
         EXPECT_EQ(run.Run(writer), 1);
         EXPECT_TRUE(run.ui.messages.empty());
         EXPECT_EQ(FileAttributes(run.destination) & 0x07u, 0u);
         // Its own folders still get theirs.
-        EXPECT_EQ(FileAttributes(run.Out("mine")) & 0x01u, 0x01u);
+        EXPECT_EQ(FileAttributes(run.Out("mine")) & 0x02u, 0x02u);
         EXPECT_TRUE(run.Exists("after.txt"));
     }
     // A missing destination named so is made, still without the attributes.
