@@ -294,8 +294,8 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
     ArchiveWriter writer;
     writer.mainHeader.comment = "line 1\r\nline 2\x1b[2J\x1b]0;title\x07";
     // Too long for a path under the destination: "cannot create the file",
-    // whose format breaks its line after the name.
-    std::string name = "tab\t" + std::string(250, 'n');
+    // whose format (CP1252) breaks its line after the name (UTF-8).
+    std::string name = "\xc3\xa9t\xc3\xa9\t" + std::string(250, 'n');
     writer.Add(StoredEntry(name, Text("data")));
     ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
 
@@ -307,7 +307,7 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
 
     Captured extract = Capture(run, Command::Extract);
     EXPECT_EQ(extract.code, ExitFatal);
-    std::string shown = "tab\\t" + std::string(250, 'n');
+    std::string shown = "\xc3\xa9t\xc3\xa9\\t" + std::string(250, 'n');
     EXPECT_NE(extract.err.find("mrvx: error: Impossible de cr\xc3\xa9" "er le fichier " + shown +
                                " dans le repertoire sp\xc3\xa9" "cifi\xc3\xa9. V\xc3\xa9rifier"),
               std::string::npos)

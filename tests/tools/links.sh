@@ -13,7 +13,7 @@ PACK=$1 X=$2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mrv-links-XXXXXX")
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 WORK=$(cd "$WORK" && pwd -P)
-fail() { echo "FAIL (links): $*" >&2; exit 1; }
+fail() { printf 'FAIL (links): %s\n' "$*" >&2; exit 1; }
 
 mkdir -p "$WORK/src/lnk"
 printf 'inside\n' > "$WORK/src/lnk/x.txt"

@@ -10,7 +10,7 @@ set -u
 PACK=$1 X=$2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mrv-names-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL (names): $*" >&2; exit 1; }
+fail() { printf 'FAIL (names): %s\n' "$*" >&2; exit 1; }
 # Any byte below 0x20 but the line ends, or 0x7F.
 raw_controls() { LC_ALL=C tr -d '\n' < "$1" | LC_ALL=C grep -c "$(printf '[\001-\037\177]')"; }
 
