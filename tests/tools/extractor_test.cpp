@@ -240,10 +240,12 @@ TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
         {"nl\nfake.txt", "nl\\nfake.txt"},
         {"tab\t.txt", "tab\\t.txt"},
         {"del\x7f\x01.txt", "del\\x7f\\x01.txt"},
+#ifndef _WIN32
         // UTF-8 stays UTF-8, its C1 controls (here CSI) are escaped too.
         {"\xc3\xa9t\xc3\xa9\xc2\x9b\x1b.txt", "\xc3\xa9t\xc3\xa9\\xc2\\x9b\\x1b.txt"},
         // Not UTF-8: CP1252, whose 0x80-0x9F are shown as bytes.
         {"caf\xe9\x9b.txt", "caf\xc3\xa9\\x9b.txt"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -270,11 +272,17 @@ TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
 
         Captured extract = Capture(run, Command::Extract);
         EXPECT_EQ(extract.code, ExitFatal);
+#ifdef _WIN32
+        // Windows takes no control character in a file name: the file
+        // cannot be created, and the message names it.
+        EXPECT_NE(extract.err.find(c.shown), std::string::npos) << extract.err;
+#else
         EXPECT_NE(extract.err.find(std::string(c.shown) + " Erreur CRC !"), std::string::npos)
             << extract.err;
-        EXPECT_EQ(RawControls(extract.out + extract.err), "");
         // Shown escaped, written as stored.
         EXPECT_EQ(Contents(run.destination + "\\" + c.stored), "data");
+#endif
+        EXPECT_EQ(RawControls(extract.out + extract.err), "");
 
         ProgressBar bar(true);
         testing::internal::CaptureStderr();
@@ -308,8 +316,13 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
     Captured extract = Capture(run, Command::Extract);
     EXPECT_EQ(extract.code, ExitFatal);
     std::string shown = "\xc3\xa9t\xc3\xa9\\t" + std::string(250, 'n');
-    EXPECT_NE(extract.err.find("mrvx: error: Impossible de cr\xc3\xa9" "er le fichier " + shown +
-                               " dans le repertoire sp\xc3\xa9" "cifi\xc3\xa9. V\xc3\xa9rifier"),
+#ifdef _WIN32
+    const std::string e = "\xe9"; // the console shows the ANSI code page's bytes
+#else
+    const std::string e = "\xc3\xa9";
+#endif
+    EXPECT_NE(extract.err.find("mrvx: error: Impossible de cr" + e + "er le fichier " + shown +
+                               " dans le repertoire sp" + e + "cifi" + e + ". V" + e + "rifier"),
               std::string::npos)
         << extract.err;
     EXPECT_EQ(RawControls(extract.out + extract.err), "");

@@ -62,5 +62,12 @@ ln -s "$WORK/outside" "$WORK/chosen"
 "$X" x -q -o "$WORK/chosen/new/sub" "$WORK/tree.mrv" 2> "$WORK/err" ||
     fail "-o link/new/sub: exit code $? ($(cat "$WORK/err"))"
 [ "$(cat "$WORK/outside/new/sub/x.txt")" = inside ] || fail "-o link/new/sub: x.txt not extracted"
-passed=$((passed + 2))
+# An -o naming a dangling link: refused, and said why, rather than guessed at.
+ln -s "$WORK/outside/nowhere" "$WORK/dangling"
+"$X" x -q -o "$WORK/dangling" "$WORK/tree.mrv" 2> "$WORK/err"
+code=$?
+[ $code = 2 ] || fail "-o dangling link: exit code $code"
+[ -e "$WORK/outside/nowhere" ] && fail "-o dangling link: its target was made"
+grep -q "$WORK/dangling is a symbolic link" "$WORK/err" || fail "-o dangling link: $(cat "$WORK/err")"
+passed=$((passed + 3))
 echo "PASS (links): $passed cases"

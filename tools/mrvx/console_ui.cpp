@@ -13,6 +13,17 @@ static void Say(const char* label, const std::string& shown)
     fprintf(stderr, "mrvx: %s: %s\n", label, shown.c_str());
 }
 
+// "Cannot create" says nothing of the link that was the cause: the system's
+// side remembers the one it refused last.
+static std::string WithRefusedLink(std::string shown)
+{
+    std::string link = TakeRefusedLink();
+    if (!link.empty())
+        shown += " (" + ConsoleText(link.c_str()) +
+                 " is a symbolic link: nothing is written through one)";
+    return shown;
+}
+
 int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, int kind)
 {
     bar.Clear();
@@ -26,12 +37,7 @@ int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, in
         ++errors; // the reader's notices are "not an archive" and "newer version"
     (void)title;
     std::string shown = CoreMessageText(text, " ");
-    // The core's "cannot create" says nothing of the link that was the cause.
-    std::string link = TakeRefusedLink();
-    if (!link.empty() && (kind == KindError || kind == KindFatalError))
-        shown += " (" + ConsoleText(link.c_str()) +
-                 " is a symbolic link: nothing is written through one)";
-    Say(label, shown);
+    Say(label, kind == KindError || kind == KindFatalError ? WithRefusedLink(shown) : shown);
     return 1;
 }
 
@@ -39,7 +45,7 @@ void ConsoleUi::Error(const std::string& text)
 {
     bar.Clear();
     ++errors;
-    Say("error", ConsoleText(text.c_str()));
+    Say("error", WithRefusedLink(ConsoleText(text.c_str())));
 }
 
 void ConsoleUi::Warning(const std::string& text)
