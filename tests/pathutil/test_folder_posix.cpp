@@ -24,7 +24,13 @@ TestFolder::TestFolder()
     std::string pattern = ToNative(temp) + "mrv-pathutil-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr)
         return;
-    folder = pattern;
+    // The core writes through no link, so a temporary folder reached through
+    // one (TMPDIR on a linked disk) is named by its real path.
+    char* real = realpath(pattern.c_str(), nullptr);
+    if (real == nullptr)
+        return;
+    folder = real;
+    free(real);
     for (char& c : folder) {
         if (c == '/')
             c = '\\';

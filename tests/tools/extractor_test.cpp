@@ -4,11 +4,15 @@
 // overwrite policy ignored (or a replace question waiting for a terminal that
 // is not there); a CRC error, damaged data or a file that is no archive
 // ending with success; a listing that hides a truncated archive; a test that
-// writes files.
+// writes files; a control character of a stored name or comment reaching the
+// terminal as it is (an escape sequence retitles it or wipes a line), or its
+// byte dropped; a message's own line break escaped like a name's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+
+#include "tools/console/progress_bar.h"
 
 #include "tests/pathutil/test_folder.h"
 #include "tests/support/recording_ui.h"
@@ -188,6 +192,140 @@ TEST(Extractor, DamageAndNonArchivesFailInEveryCommand)
         EXPECT_FALSE(std::filesystem::exists(NativePath(run.destination)));
         EXPECT_EQ(run.Go(Command::Extract), c.extract);
     }
+}
+
+// The bytes a terminal would obey, other than the line ends of the output's
+// own lines (and, for the progress line, its carriage returns).
+std::string RawControls(const std::string& output, bool progressLine = false)
+{
+    std::string found;
+    for (char c : output) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n' || (progressLine && c == '\r'))
+            continue;
+        if (byte < 0x20 || byte == 0x7F)
+            found += "x" + std::to_string(byte) + " ";
+    }
+    return found;
+}
+
+struct Captured {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Captured Capture(CommandRun& run, Command command)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = run.Go(command);
+    fflush(stdout);
+    fflush(stderr);
+    Captured result{code, "", ""};
+    result.out = testing::internal::GetCapturedStdout();
+    result.err = testing::internal::GetCapturedStderr();
+    return result;
+}
+
+TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
+{
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"esc\x1b]0;pwned\x07.txt", "esc\\x1b]0;pwned\\x07.txt"},
+        {"cr\rhidden.txt", "cr\\rhidden.txt"},
+        {"nl\nfake.txt", "nl\\nfake.txt"},
+        {"tab\t.txt", "tab\\t.txt"},
+        {"del\x7f\x01.txt", "del\\x7f\\x01.txt"},
+#ifndef _WIN32
+        // UTF-8 stays UTF-8, its C1 controls (here CSI) are escaped too.
+        {"\xc3\xa9t\xc3\xa9\xc2\x9b\x1b.txt", "\xc3\xa9t\xc3\xa9\\xc2\\x9b\\x1b.txt"},
+        // Not UTF-8: CP1252, whose 0x80-0x9F are shown as bytes.
+        {"caf\xe9\x9b.txt", "caf\xc3\xa9\\x9b.txt"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        ArchiveWriter writer;
+        // A wrong CRC, so that t and x name the entry in a message too.
+        WriterEntry entry = StoredEntry(c.stored, Text("data"));
+        entry.useCrc = true;
+        entry.crc = 1234;
+        writer.Add(entry);
+        ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+
+        Captured list = Capture(run, Command::List);
+        EXPECT_EQ(list.code, ExitOk);
+        EXPECT_NE(list.out.find(std::string(" ") + c.shown + "\n"), std::string::npos) << list.out;
+        EXPECT_EQ(RawControls(list.out + list.err), "");
+
+        Captured test = Capture(run, Command::Test);
+        EXPECT_EQ(test.code, ExitFatal);
+        EXPECT_NE(test.err.find(std::string(c.shown) + ": CRC error"), std::string::npos)
+            << test.err;
+        EXPECT_EQ(RawControls(test.out + test.err), "");
+
+        Captured extract = Capture(run, Command::Extract);
+        EXPECT_EQ(extract.code, ExitFatal);
+#ifdef _WIN32
+        // Windows takes no control character in a file name: the file
+        // cannot be created, and the message names it.
+        EXPECT_NE(extract.err.find(c.shown), std::string::npos) << extract.err;
+#else
+        EXPECT_NE(extract.err.find(std::string(c.shown) + " Erreur CRC !"), std::string::npos)
+            << extract.err;
+        // Shown escaped, written as stored.
+        EXPECT_EQ(Contents(run.destination + "\\" + c.stored), "data");
+#endif
+        EXPECT_EQ(RawControls(extract.out + extract.err), "");
+
+        ProgressBar bar(true);
+        testing::internal::CaptureStderr();
+        bar.SetItem(c.stored);
+        bar.Clear();
+        fflush(stderr);
+        std::string line = testing::internal::GetCapturedStderr();
+        EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+        EXPECT_EQ(RawControls(line, true), "");
+    }
+}
+
+TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
+{
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    ArchiveWriter writer;
+    writer.mainHeader.comment = "line 1\r\nline 2\x1b[2J\x1b]0;title\x07";
+    // Too long for a path under the destination: "cannot create the file",
+    // whose format (CP1252) breaks its line after the name (UTF-8).
+    std::string name = "\xc3\xa9t\xc3\xa9\t" + std::string(250, 'n');
+    writer.Add(StoredEntry(name, Text("data")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+
+    Captured list = Capture(run, Command::List);
+    EXPECT_NE(list.out.find("Comment: line 1\\r\\nline 2\\x1b[2J\\x1b]0;title\\x07\n"),
+              std::string::npos)
+        << list.out;
+    EXPECT_EQ(RawControls(list.out + list.err), "");
+
+    Captured extract = Capture(run, Command::Extract);
+    EXPECT_EQ(extract.code, ExitFatal);
+    std::string shown = "\xc3\xa9t\xc3\xa9\\t" + std::string(250, 'n');
+#ifdef _WIN32
+    const std::string e = "\xe9"; // the console shows the ANSI code page's bytes
+#else
+    const std::string e = "\xc3\xa9";
+#endif
+    EXPECT_NE(extract.err.find("mrvx: error: Impossible de cr" + e + "er le fichier " + shown +
+                               " dans le repertoire sp" + e + "cifi" + e + ". V" + e + "rifier"),
+              std::string::npos)
+        << extract.err;
+    EXPECT_EQ(RawControls(extract.out + extract.err), "");
 }
 
 } // namespace

@@ -56,8 +56,13 @@ void ProgressBar::Draw(bool force)
     // The end of a long name says more than its start.
     std::string name = ConsoleText(item.c_str());
     size_t room = static_cast<size_t>(columns) > line.size() ? columns - line.size() : 0;
-    if (name.size() > room)
-        name = room > 3 ? "..." + name.substr(name.size() - (room - 3)) : std::string();
+    if (name.size() > room) {
+        size_t cut = name.size() - (room > 3 ? room - 3 : 0);
+        // Cut between characters, never inside one's UTF-8 bytes.
+        while (cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            ++cut;
+        name = room > 3 ? "..." + name.substr(cut) : std::string();
+    }
     line += name;
     fprintf(stderr, "\r%-*s", columns, line.c_str());
     fflush(stderr);

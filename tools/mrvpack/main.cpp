@@ -21,7 +21,8 @@ const size_t kStubScanLimit = 100000;
 
 int UsageError(const std::string& message)
 {
-    fprintf(stderr, "mrvpack: %s\n(mrvpack --help shows the options)\n", message.c_str());
+    fprintf(stderr, "mrvpack: %s\n(mrvpack --help shows the options)\n",
+            ConsoleText(message.c_str()).c_str());
     return ExitUsage;
 }
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
         if (stubPath.empty())
             stubPath = ProgramFolder() + "mrvstub.exe";
         if (!ReadStub(stubPath, stub, error)) {
-            fprintf(stderr, "mrvpack: %s\n", error.c_str());
+            fprintf(stderr, "mrvpack: %s\n", ConsoleText(error.c_str()).c_str());
             return ExitFatal;
         }
     }
@@ -145,7 +146,8 @@ int main(int argc, char** argv)
     progress.Clear();
     if (!packed) {
         fprintf(stderr, "mrvpack: %s\n", ConsoleText(packer.Error().c_str()).c_str());
-        fprintf(stderr, "mrvpack: nothing was written to %s\n", options.output.c_str());
+        fprintf(stderr, "mrvpack: nothing was written to %s\n",
+                ConsoleText(options.output.c_str()).c_str());
         return packer.OutOfMemory() ? ExitMemory : ExitFatal;
     }
     if (!options.quiet) {
@@ -158,7 +160,7 @@ int main(int argc, char** argv)
                HumanSize(summary.inputBytes).c_str(), HumanSize(archiveBytes).c_str(), ratio);
         if (summary.volumes.size() > 1)
             printf(" in %u volumes", static_cast<unsigned>(summary.volumes.size()));
-        printf(": %s\n", options.output.c_str());
+        printf(": %s\n", ConsoleText(options.output.c_str()).c_str());
     }
     return warnings == 0 ? ExitOk : ExitWarning;
 }

@@ -5,15 +5,23 @@
 #include <string>
 
 #include "tools/console/console_text.h"
+#include "tools/mrvx/core_message.h"
+#include "tools/mrvx/refused_link.h"
 
-static std::string OneLine(const char* text)
+static void Say(const char* label, const std::string& shown)
 {
-    std::string line = ConsoleText(text);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    return line;
+    fprintf(stderr, "mrvx: %s: %s\n", label, shown.c_str());
+}
+
+// "Cannot create" says nothing of the link that was the cause: the system's
+// side remembers the one it refused last.
+static std::string WithRefusedLink(std::string shown)
+{
+    std::string link = TakeRefusedLink();
+    if (!link.empty())
+        shown += " (" + ConsoleText(link.c_str()) +
+                 " is a symbolic link: nothing is written through one)";
+    return shown;
 }
 
 int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, int kind)
@@ -28,7 +36,8 @@ int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, in
     else if (kind == KindInformation)
         ++errors; // the reader's notices are "not an archive" and "newer version"
     (void)title;
-    fprintf(stderr, "mrvx: %s: %s\n", label, OneLine(text).c_str());
+    std::string shown = CoreMessageText(text, " ");
+    Say(label, kind == KindError || kind == KindFatalError ? WithRefusedLink(shown) : shown);
     return 1;
 }
 
@@ -36,14 +45,14 @@ void ConsoleUi::Error(const std::string& text)
 {
     bar.Clear();
     ++errors;
-    fprintf(stderr, "mrvx: error: %s\n", ConsoleText(text.c_str()).c_str());
+    Say("error", WithRefusedLink(ConsoleText(text.c_str())));
 }
 
 void ConsoleUi::Warning(const std::string& text)
 {
     bar.Clear();
     ++warnings;
-    fprintf(stderr, "mrvx: warning: %s\n", ConsoleText(text.c_str()).c_str());
+    Say("warning", ConsoleText(text.c_str()));
 }
 
 char ConsoleUi::ReadAnswer()
@@ -72,11 +81,12 @@ bool ConsoleUi::AskOkCancel(WindowHandle, const char* text, const char*)
 {
     bar.Clear();
     if (!interactive) {
-        Error(OneLine(text));
+        ++errors;
+        Say("error", CoreMessageText(text, " "));
         return false;
     }
     fprintf(stderr, "%s\nPress Enter when it is there, or q to stop: ",
-            ConsoleText(text).c_str());
+            CoreMessageText(text, "\n").c_str());
     fflush(stderr);
     char answer = ReadAnswer();
     if (answer == 0 || answer == 'q') {

@@ -6,3 +6,7 @@
 
 // False when the path cannot be made absolute or is too long.
 bool ToCoreAbsolutePath(const std::string& nativePath, std::string& corePath);
+// The destination folder the same way, with the links on the part of it that
+// exists resolved: the user chose them, while the core writes through no link
+// at all, so that none planted under the destination is ever followed.
+bool ToCoreDestinationPath(const std::string& nativePath, std::string& corePath);

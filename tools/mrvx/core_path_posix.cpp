@@ -1,18 +1,26 @@
 #include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "pathutil/pathutil.h"
 #include "tools/mrvx/core_path.h"
 
-bool ToCoreAbsolutePath(const std::string& nativePath, std::string& corePath)
+static bool MakeAbsolute(std::string& path)
 {
-    std::string path = nativePath;
     if (path.empty() || path[0] != '/') {
         char folder[PATH_MAX];
         if (getcwd(folder, sizeof folder) == nullptr)
             return false;
         path = std::string(folder) + "/" + path;
     }
+    return true;
+}
+
+bool ToCoreAbsolutePath(const std::string& nativePath, std::string& corePath)
+{
+    std::string path = nativePath;
+    if (!MakeAbsolute(path))
+        return false;
     for (char& c : path) {
         if (c == '/')
             c = '\\';
@@ -22,4 +30,30 @@ bool ToCoreAbsolutePath(const std::string& nativePath, std::string& corePath)
         path.pop_back();
     corePath = path;
     return path.size() < static_cast<size_t>(kPathSize);
+}
+
+bool ToCoreDestinationPath(const std::string& nativePath, std::string& corePath)
+{
+    std::string head = nativePath;
+    if (!MakeAbsolute(head))
+        return false;
+    // The folders that do not exist yet are made by the core, under the
+    // longest part that does.
+    std::string tail;
+    for (;;) {
+        char* real = realpath(head.c_str(), nullptr);
+        if (real != nullptr) {
+            head = real;
+            free(real);
+            break;
+        }
+        size_t slash = head.find_last_of('/');
+        if (slash == std::string::npos || head == "/")
+            break;
+        tail = head.substr(slash) + tail;
+        head.erase(slash == 0 ? 1 : slash);
+    }
+    if (!head.empty() && head.back() == '/' && !tail.empty() && tail[0] == '/')
+        tail.erase(0, 1);
+    return ToCoreAbsolutePath(head + tail, corePath);
 }

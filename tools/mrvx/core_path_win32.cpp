@@ -15,3 +15,8 @@ bool ToCoreAbsolutePath(const std::string& nativePath, std::string& corePath)
         corePath.pop_back();
     return corePath.size() < static_cast<size_t>(kPathSize);
 }
+
+bool ToCoreDestinationPath(const std::string& nativePath, std::string& corePath)
+{
+    return ToCoreAbsolutePath(nativePath, corePath);
+}

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "pathutil/pathutil.h"
+#include "tools/console/console_text.h"
 #include "tools/mrvx/archive_walk.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/console_progress.h"
@@ -63,6 +64,7 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
     reader.ReleaseFiles();
     bar.Clear();
     if (!options.quiet && result != 0 && !crcFailed && ui.errors == 0)
-        printf("%u entries extracted to %s\n", reader.extractedCount, options.destination.c_str());
+        printf("%u entries extracted to %s\n", reader.extractedCount,
+               ConsoleText(options.destination.c_str()).c_str());
     return ExitCodeOf(ui, result != 0 && !crcFailed);
 }

@@ -2,6 +2,7 @@
 // volume sets from the command line, on the core's reader.
 #include <cstdio>
 
+#include "tools/console/console_text.h"
 #include "tools/console/exit_codes.h"
 #include "tools/console/progress_bar.h"
 #include "tools/console/terminal.h"
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
     ExtractOptions options;
     std::string error;
     if (!ParseExtractArguments(argc, argv, options, error)) {
-        fprintf(stderr, "mrvx: %s\n(mrvx --help shows the commands)\n", error.c_str());
+        fprintf(stderr, "mrvx: %s\n(mrvx --help shows the commands)\n",
+                ConsoleText(error.c_str()).c_str());
         return ExitUsage;
     }
     if (options.showHelp) {
@@ -25,11 +27,13 @@ int main(int argc, char** argv)
     std::string archive;
     std::string destination;
     if (!ToCoreAbsolutePath(options.archive, archive)) {
-        fprintf(stderr, "mrvx: the path %s is too long\n", options.archive.c_str());
+        fprintf(stderr, "mrvx: the path %s is too long\n",
+                ConsoleText(options.archive.c_str()).c_str());
         return ExitFatal;
     }
-    if (!ToCoreAbsolutePath(options.destination, destination)) {
-        fprintf(stderr, "mrvx: the path %s is too long\n", options.destination.c_str());
+    if (!ToCoreDestinationPath(options.destination, destination)) {
+        fprintf(stderr, "mrvx: the path %s is too long\n",
+                ConsoleText(options.destination.c_str()).c_str());
         return ExitFatal;
     }
 
