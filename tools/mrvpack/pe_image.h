@@ -42,6 +42,7 @@ struct PeImage {
 // Data directory indexes.
 const uint32_t kResourceDirectory = 2;
 const uint32_t kSecurityDirectory = 4;
+const uint32_t kRelocationDirectory = 5;
 
 // False with a reason when the bytes are not a program whose headers and
 // section table lie inside them with sound alignments.
