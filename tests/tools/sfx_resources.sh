@@ -108,6 +108,9 @@ timeout 90 wine "$OUT" || fail "setup.exe exit code $? (124: it waited for an an
 diff -r "$WORK/src" "$WORK/setup/src" > "$WORK/diff" 2>&1 || fail "extracted tree differs: $(head -3 "$WORK/diff")"
 cd "$WORK" || exit 1
 
+# A program made without the options gets its checksum recomputed too.
+wine "$WORK/bin/resource_probe.exe" "$(p "$WORK/plain.exe")" checksum:set > "$WORK/probe.log" 2>&1 ||
+    fail "probe of the plain program: $(grep -v '^ok' "$WORK/probe.log")"
 # A stub whose checksum is 0 claims none, and so does its program.
 python3 -c "
 import struct, sys
