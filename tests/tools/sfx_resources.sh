@@ -19,7 +19,7 @@ mrv_wine_prefix || exit 1
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mrv-res-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL (resources): $*" >&2; exit 1; }
+fail() { printf 'FAIL (resources): %s\n' "$*" >&2; exit 1; }
 p() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 mkdir -p "$WORK/bin" "$WORK/setup" "$WORK/src/docs"
@@ -129,7 +129,8 @@ head -c 22 "$WORK/two.ico" > "$WORK/cut.ico"
 python3 -c "
 import struct, sys
 d = bytearray(open(sys.argv[1], 'rb').read())
-at = struct.unpack_from('<I', d, 0x3C)[0] + 24 + 96 + 4 * 8
+optional = struct.unpack_from('<I', d, 0x3C)[0] + 24
+at = optional + (96 if struct.unpack_from('<H', d, optional)[0] == 0x10B else 112) + 4 * 8
 d[at:at + 8] = struct.pack('<II', len(d), 0x100)
 open(sys.argv[2], 'wb').write(d)" "$WORK/bin/mrvstub.exe" "$WORK/bin/signed.exe"
 refuse() {
