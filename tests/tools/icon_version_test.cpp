@@ -111,7 +111,8 @@ TEST(IconFile, TwoImagesMakeAGroupOfTwo)
 
 TEST(IconFile, BadFilesAreRefused)
 {
-    const Bytes good = IconFile({{16, 16, 32, BitmapImage(16, 1)}, {32, 32, 32, BitmapImage(32, 2)}});
+    const Bytes good =
+        IconFile({{16, 16, 32, BitmapImage(16, 1)}, {32, 32, 32, BitmapImage(32, 2)}});
     Bytes cursor = good;
     cursor[2] = 2;
     Bytes noImage = good;

@@ -51,8 +51,8 @@ bool IconPixel(HICON icon, int& width, unsigned& rgb)
     request.bmiHeader.biCompression = BI_RGB;
     std::vector<unsigned> pixels(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
     HDC dc = GetDC(nullptr);
-    int rows = GetDIBits(dc, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &request,
-                         DIB_RGB_COLORS);
+    int rows =
+        GetDIBits(dc, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &request, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
@@ -119,30 +119,32 @@ int main(int argc, char** argv)
             UINT length = 0;
             std::string path = "\\StringFileInfo\\" + table + "\\" + key;
             bool found = hasVersion && !table.empty() &&
-                         VerQueryValueA(version.data(), path.c_str(),
-                                        reinterpret_cast<void**>(&value), &length);
+                VerQueryValueA(version.data(), path.c_str(), reinterpret_cast<void**>(&value),
+                               &length);
             std::string got = found ? std::string(value) : "(none)";
             Check(found && got == want, path + " = \"" + got + "\", expected \"" + want + "\"");
         } else if (check.compare(0, 6, "fixed:") == 0) {
             VS_FIXEDFILEINFO* fixed = nullptr;
             UINT length = 0;
-            bool found = hasVersion && VerQueryValueA(version.data(), "\\",
-                                                      reinterpret_cast<void**>(&fixed), &length) &&
-                         length >= sizeof *fixed && fixed->dwSignature == 0xFEEF04BD;
+            bool found = hasVersion &&
+                VerQueryValueA(version.data(), "\\", reinterpret_cast<void**>(&fixed), &length) &&
+                length >= sizeof *fixed && fixed->dwSignature == 0xFEEF04BD;
             std::string got = found ? Dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + ":" +
-                                          Dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS)
+                    Dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS)
                                     : "(none)";
-            Check(found && got == check.substr(6), "fixed file info " + got + ", expected " + check.substr(6));
+            Check(found && got == check.substr(6),
+                  "fixed file info " + got + ", expected " + check.substr(6));
         } else if (check.compare(0, 5, "icon:") == 0) {
             int side = atoi(check.c_str() + 5);
             unsigned want = strtoul(check.c_str() + check.rfind(':') + 1, nullptr, 16);
             HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
             LPSTR group = nullptr;
             if (module != nullptr)
-                EnumResourceNamesA(module, RT_GROUP_ICON, FirstName, reinterpret_cast<LONG_PTR>(&group));
-            HICON icon = group == nullptr ? nullptr
-                                          : static_cast<HICON>(LoadImageA(module, group, IMAGE_ICON,
-                                                                          side, side, 0));
+                EnumResourceNamesA(module, RT_GROUP_ICON, FirstName,
+                                   reinterpret_cast<LONG_PTR>(&group));
+            HICON icon = group == nullptr
+                ? nullptr
+                : static_cast<HICON>(LoadImageA(module, group, IMAGE_ICON, side, side, 0));
             int width = 0;
             unsigned rgb = 0;
             bool ok = icon != nullptr && IconPixel(icon, width, rgb);
@@ -160,8 +162,9 @@ int main(int argc, char** argv)
             int width = 0;
             unsigned rgb = 0;
             bool ok = count == 1 && large != nullptr && IconPixel(large, width, rgb);
-            Check(ok && rgb == want, "ExtractIconExA: " + std::to_string(width) + " wide, colour " +
-                                         Hex(rgb) + ", expected " + Hex(want));
+            Check(ok && rgb == want,
+                  "ExtractIconExA: " + std::to_string(width) + " wide, colour " + Hex(rgb) +
+                      ", expected " + Hex(want));
             if (large != nullptr)
                 DestroyIcon(large);
         } else if (check.compare(0, 9, "checksum:") == 0) {
@@ -171,7 +174,8 @@ int main(int argc, char** argv)
             char text[96];
             snprintf(text, sizeof text, "checksum in the header %08lX, ImageHlp computes %08lX",
                      static_cast<unsigned long>(header), static_cast<unsigned long>(computed));
-            Check(result == CHECKSUM_SUCCESS && (zero ? header == 0 : header == computed && header != 0),
+            Check(result == CHECKSUM_SUCCESS &&
+                      (zero ? header == 0 : header == computed && header != 0),
                   text);
         } else {
             Check(false, "unknown check " + check);

@@ -125,6 +125,8 @@ wine "$WORK/bin/resource_probe.exe" "$(p "$WORK/nosum-out.exe")" string:FileDesc
 
 # Refusals: one message, no file.
 head -c 22 "$WORK/two.ico" > "$WORK/cut.ico"
+# 256 pixels uncompressed: 270 KB, far past where the archive must start.
+python3 "$HERE/make_icon.py" "$WORK/big.ico" 256:bmp:00ff00 || fail "no big icon made"
 # A stub that carries a signature (its security entry set).
 python3 -c "
 import struct, sys
@@ -150,6 +152,7 @@ refuse() {
 refuse "is not an icon file" 2 --sfx --icon "$(p "$WORK/bin/mrvstub.exe")"
 refuse "ends inside it" 2 --sfx --icon "$(p "$WORK/cut.ico")"
 refuse "cannot open the icon" 2 --sfx --icon "$(p "$WORK/missing.ico")"
+refuse "would not find its archive" 2 --sfx --icon "$(p "$WORK/big.ico")"
 refuse 'unknown key "Comments"' 7 --sfx --version-info Comments=x
 refuse "has no '='" 7 --sfx --version-info FileDescription
 refuse "need --sfx" 7 --version-info FileDescription=x

@@ -71,7 +71,7 @@ struct Layout {
     bool plus = false;
     bool resourcesFirst = false; // the resource section before the code
     uint32_t checksum = 0;
-    bool relocations = false;    // base relocations after the resources, as mingw's ld does
+    bool relocations = false; // base relocations after the resources, as mingw's ld does
     uint32_t relocatedPage = 0x1000;
 };
 
@@ -89,7 +89,8 @@ Bytes Program(const Layout& layout, const std::vector<ResourceLeaf>& leaves)
     const uint32_t codeRva = layout.resourcesFirst ? kOtherRva : kCodeRva;
     const Bytes resources = BuildResourceSection(leaves, resourceRva);
     const uint32_t resourceRaw = AlignUp(static_cast<uint32_t>(resources.size()), 0x200);
-    const uint32_t relocRva = AlignUp(resourceRva + static_cast<uint32_t>(resources.size()), 0x1000);
+    const uint32_t relocRva =
+        AlignUp(resourceRva + static_cast<uint32_t>(resources.size()), 0x1000);
     // One block of two fixups in the code's page, then a padding entry.
     Bytes relocations;
     PutU32(relocations, layout.relocatedPage);
@@ -126,8 +127,8 @@ Bytes Program(const Layout& layout, const std::vector<ResourceLeaf>& leaves)
         uint32_t rva, virtualSize, rawSize, characteristics;
         Bytes data;
     } code{".text", codeRva, 0x180, 0x200, 0x60000020, Bytes(0x200, 0xC3)},
-        rsrc{".rsrc", resourceRva, static_cast<uint32_t>(resources.size()), resourceRaw,
-             0x40000040, resources};
+        rsrc{".rsrc",     resourceRva, static_cast<uint32_t>(resources.size()),
+             resourceRaw, 0x40000040,  resources};
     rsrc.data.resize(resourceRaw, 0);
     std::vector<Section> order = {code, rsrc};
     if (layout.resourcesFirst)
@@ -166,7 +167,8 @@ StubResourceChanges Changes()
 const ResourceLeaf* Find(const std::vector<ResourceLeaf>& leaves, uint16_t type, uint16_t id)
 {
     for (const ResourceLeaf& leaf : leaves) {
-        if (!leaf.type.isString && leaf.type.id == type && !leaf.name.isString && leaf.name.id == id)
+        if (!leaf.type.isString && leaf.type.id == type && !leaf.name.isString &&
+            leaf.name.id == id)
             return &leaf;
     }
     return nullptr;
@@ -182,7 +184,7 @@ TEST(ResourceTree, WrittenTreeReadsBackSorted)
     ASSERT_TRUE(ReadResourceTree(section, 0x5000, read, error)) << error;
     ASSERT_EQ(read.size(), leaves.size());
     // Named types first, then ids ascending; in a type, names before ids.
-    const std::vector<std::pair<int, int>> order = {{-1, -1}, {-1, 5},  {3, 1},  {3, 2},  {3, 3},
+    const std::vector<std::pair<int, int>> order = {{-1, -1},  {-1, 5},   {3, 1},  {3, 2}, {3, 3},
                                                     {14, 102}, {14, 106}, {16, 1}, {24, 1}};
     for (size_t i = 0; i < read.size(); ++i) {
         const ResourceLeaf& leaf = read[i];
@@ -206,7 +208,8 @@ TEST(ResourceTree, WrittenTreeReadsBackSorted)
 
 TEST(ResourceTree, DamagedDirectoriesAreRefused)
 {
-    const Bytes good = BuildResourceSection({Leaf(ResourceId(3), ResourceId(1), 0, Bytes(8, 1))}, 0x2000);
+    const Bytes good =
+        BuildResourceSection({Leaf(ResourceId(3), ResourceId(1), 0, Bytes(8, 1))}, 0x2000);
     // Root at 0, its entry at 16; the type table at 24, its entry at 40; the
     // name table at 48, its entry at 64; the data entry at 72.
     ASSERT_EQ(Get32(good, 20), 0x80000000u | 24);
@@ -310,10 +313,13 @@ TEST(StubResources, IconAndVersionReplaceTheirResources)
             EXPECT_EQ(rva, rsrc.virtualAddress);
             EXPECT_EQ(size, rsrc.virtualSize);
             EXPECT_EQ(Get32(out, image.InitializedDataAt()),
-                      Get32(stub, before.InitializedDataAt()) + rsrc.rawSize - before.sections[1].rawSize);
-            EXPECT_EQ(image.checksum, checksum == 0 ? 0 : ComputePeChecksum(out, image.ChecksumAt()));
+                      Get32(stub, before.InitializedDataAt()) + rsrc.rawSize -
+                          before.sections[1].rawSize);
+            EXPECT_EQ(image.checksum,
+                      checksum == 0 ? 0 : ComputePeChecksum(out, image.ChecksumAt()));
             // The code is untouched.
-            EXPECT_TRUE(std::equal(stub.begin() + 0x400, stub.begin() + 0x600, out.begin() + 0x400));
+            EXPECT_TRUE(
+                std::equal(stub.begin() + 0x400, stub.begin() + 0x600, out.begin() + 0x400));
 
             std::vector<ResourceLeaf> leaves;
             const Bytes section(out.begin() + rsrc.rawOffset, out.begin() + rsrc.rawOffset + size);
@@ -337,12 +343,14 @@ TEST(StubResources, IconAndVersionReplaceTheirResources)
             EXPECT_EQ(other->data, GroupOf({3}));
             ASSERT_NE(Find(leaves, kTypeIcon, 3), nullptr);
             EXPECT_EQ(Find(leaves, kTypeIcon, 3)->data, Bytes(48, 0x33));
-            EXPECT_EQ(std::count_if(leaves.begin(), leaves.end(),
-                                    [](const ResourceLeaf& l) { return l.type == ResourceId(kTypeIcon); }),
+            EXPECT_EQ(std::count_if(
+                          leaves.begin(), leaves.end(),
+                          [](const ResourceLeaf& l) { return l.type == ResourceId(kTypeIcon); }),
                       3);
             // One version resource, in the stub's language.
-            EXPECT_EQ(std::count_if(leaves.begin(), leaves.end(),
-                                    [](const ResourceLeaf& l) { return l.type == ResourceId(kTypeVersion); }),
+            EXPECT_EQ(std::count_if(
+                          leaves.begin(), leaves.end(),
+                          [](const ResourceLeaf& l) { return l.type == ResourceId(kTypeVersion); }),
                       1);
             const ResourceLeaf* version = Find(leaves, kTypeVersion, 1);
             ASSERT_NE(version, nullptr);
@@ -371,8 +379,8 @@ TEST(StubResources, OnlyTheVersionChanges)
     ASSERT_TRUE(ReadPeImage(out, image, error));
     const PeSection& rsrc = image.sections[1];
     std::vector<ResourceLeaf> leaves;
-    ASSERT_TRUE(ReadResourceTree(Bytes(out.begin() + rsrc.rawOffset, out.end()), rsrc.virtualAddress,
-                                 leaves, error));
+    ASSERT_TRUE(ReadResourceTree(Bytes(out.begin() + rsrc.rawOffset, out.end()),
+                                 rsrc.virtualAddress, leaves, error));
     ASSERT_NE(Find(leaves, kTypeGroupIcon, 102), nullptr);
     EXPECT_EQ(Find(leaves, kTypeGroupIcon, 102)->data, GroupOf({1, 2}));
     EXPECT_EQ(Find(leaves, kTypeIcon, 1)->data, Bytes(40, 0x11));
@@ -390,9 +398,10 @@ TEST(StubResources, StubsThatCannotTakeThemAreRefused)
     Bytes notSectionStart = Program({}, StubLeaves());
     Set32(notSectionStart, image.DirectoryAt(kResourceDirectory), kOtherRva + 16);
     std::vector<ResourceLeaf> withoutIcons = StubLeaves();
-    withoutIcons.erase(std::remove_if(withoutIcons.begin(), withoutIcons.end(),
-                                      [](const ResourceLeaf& l) { return l.type == ResourceId(kTypeGroupIcon); }),
-                       withoutIcons.end());
+    withoutIcons.erase(
+        std::remove_if(withoutIcons.begin(), withoutIcons.end(),
+                       [](const ResourceLeaf& l) { return l.type == ResourceId(kTypeGroupIcon); }),
+        withoutIcons.end());
     Bytes damaged = Program({}, StubLeaves());
     Set32(damaged, 0x600 + 20, 0x80000000u | 0x7FFF0);
     // The section after the resources is not the relocation directory's.
@@ -405,14 +414,16 @@ TEST(StubResources, StubsThatCannotTakeThemAreRefused)
         Bytes stub;
         const char* message;
     } cases[] = {
-        {"resources before the code", Program({false, true, 0}, StubLeaves()), "not its last section (.text"},
+        {"resources before the code", Program({false, true, 0}, StubLeaves()),
+         "not its last section (.text"},
         {"data after the resources", trailing, "data after its last section"},
         {"no resources", noResources, "no resources"},
         {"directory inside a section", notSectionStart, "does not start a section"},
         {"no icon group", Program({}, withoutIcons), "no icon to replace"},
         {"damaged directory", damaged, "damaged"},
         {"not a program", notPe, "no PE header"},
-        {"relocations into the resources", Program({false, false, 0, true, kOtherRva}, StubLeaves()),
+        {"relocations into the resources",
+         Program({false, false, 0, true, kOtherRva}, StubLeaves()),
          "relocations patch its resources"},
         {"another section after the resources", otherAfter, "not its last section (.reloc"},
     };

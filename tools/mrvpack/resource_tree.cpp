@@ -34,7 +34,8 @@ struct Reader {
             return true;
         }
         size_t at = field & ~kHighBit;
-        if (!Inside(section.size(), at, 2) || !Inside(section.size(), at + 2, 2u * Get16(section, at)))
+        if (!Inside(section.size(), at, 2) ||
+            !Inside(section.size(), at + 2, 2u * Get16(section, at)))
             return Fail("a name lies outside the section");
         name.isString = true;
         for (size_t i = 0; i < Get16(section, at); ++i)
@@ -204,8 +205,8 @@ Bytes BuildResourceSection(const std::vector<ResourceLeaf>& unsorted, uint32_t s
         for (size_t e = 0; e < table.names.size(); ++e) {
             size_t entry = tableAt[t] + kDirectoryHeader + e * kDirectoryEntry;
             const ResourceName& name = table.names[e];
-            Set32(out, entry, name.isString ? static_cast<uint32_t>(stringAt[name.text]) | kHighBit
-                                            : name.id);
+            Set32(out, entry,
+                  name.isString ? static_cast<uint32_t>(stringAt[name.text]) | kHighBit : name.id);
             size_t target = table.targets[e];
             Set32(out, entry + 4,
                   table.level < 2 ? static_cast<uint32_t>(tableAt[target]) | kHighBit

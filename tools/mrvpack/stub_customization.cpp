@@ -30,8 +30,9 @@ bool ReadIcon(const std::string& path, std::vector<IconImage>& images, std::stri
         return false;
     }
     if (bytes.size() > kMaxIconFile) {
-        error = "the icon " + path + " is too large: the self-extractor's archive must start "
-                "within its first 100,000 bytes";
+        error = "the icon " + path +
+            " is too large: the self-extractor's archive must start "
+            "within its first 100,000 bytes";
         return false;
     }
     std::string problem;

@@ -13,8 +13,8 @@
 #include "tools/writer/archive_writer.h"
 
 struct StubResourceChanges {
-    std::vector<IconImage> icon;          // empty: the stub's icon stays
-    std::vector<VersionField> version;    // empty: no version resource is added
+    std::vector<IconImage> icon;       // empty: the stub's icon stays
+    std::vector<VersionField> version; // empty: no version resource is added
     bool Empty() const { return icon.empty() && version.empty(); }
 };
 
