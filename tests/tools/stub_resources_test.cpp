@@ -197,7 +197,6 @@ TEST(ResourceTree, WrittenTreeReadsBackSorted)
         EXPECT_EQ(leaf.language, original->language) << i;
         EXPECT_EQ(leaf.codePage, original->codePage) << i;
         EXPECT_EQ(leaf.data, original->data) << i;
-        // Data entries hold addresses on 8-byte boundaries.
     }
     EXPECT_EQ(read[0].type.text, u"BLOB");
     EXPECT_EQ(read[0].name.text, u"FIRST");
@@ -359,7 +358,8 @@ TEST(StubResources, IconAndVersionReplaceTheirResources)
             ASSERT_TRUE(BuildVersionResource(changes.version, expected, error));
             EXPECT_EQ(version->data, expected);
             // Everything else is carried over.
-            EXPECT_EQ(leaves.size(), StubLeaves().size() + 0);
+            // Two images out, two in; one version resource for another.
+            EXPECT_EQ(leaves.size(), StubLeaves().size());
             ASSERT_NE(Find(leaves, 24, 1), nullptr);
             EXPECT_EQ(Find(leaves, 24, 1)->data, Bytes(33, 'm'));
             EXPECT_EQ(leaves[0].type.text, u"BLOB");
