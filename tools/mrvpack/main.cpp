@@ -11,13 +11,11 @@
 #include "tools/mrvpack/pack_system.h"
 #include "tools/mrvpack/packer.h"
 #include "tools/mrvpack/source_tree.h"
+#include "tools/mrvpack/stub_customization.h"
+#include "tools/mrvpack/stub_scan.h"
 #include "tools/mrvpack/stub_signature.h"
 
 namespace {
-
-// The self-extractor looks for its archive in the first 100,000 bytes of its
-// own file only.
-const size_t kStubScanLimit = 100000;
 
 int UsageError(const std::string& message)
 {
@@ -100,7 +98,8 @@ int main(int argc, char** argv)
         std::string stubPath = options.stubPath;
         if (stubPath.empty())
             stubPath = ProgramFolder() + "mrvstub.exe";
-        if (!ReadStub(stubPath, stub, error)) {
+        if (!ReadStub(stubPath, stub, error) || !CustomizeStub(options, stubPath, stub, error) ||
+            !ArchiveFindableAfter(stub, error)) {
             fprintf(stderr, "mrvpack: %s\n", ConsoleText(error.c_str()).c_str());
             return ExitFatal;
         }

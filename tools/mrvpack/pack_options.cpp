@@ -22,6 +22,11 @@ const char* const kPackUsage =
     "  -p TEXT, --password TEXT  scramble with this password\n"
     "  --sfx, --sfx=STUB       write a self-extracting program: the stub\n"
     "                          (default: mrvstub.exe beside mrvpack), then the archive\n"
+    "  --icon FILE.ico         the self-extracting program's icon instead of the stub's\n"
+    "  --version-info KEY=VALUE  version information of the self-extracting program\n"
+    "                          (repeatable; FileDescription, ProductName, CompanyName,\n"
+    "                          ProductVersion, FileVersion, LegalCopyright,\n"
+    "                          OriginalFilename)\n"
     "  -c TEXT, --comment TEXT   a plain archive comment\n"
     "  self-extractor configuration (any of these makes one):\n"
     "  --auto                  extract at once, without waiting for the user\n"
@@ -135,6 +140,16 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
             options.sfx = true;
             if (!value(options.stubPath))
                 return false;
+        } else if (arg == "--icon") {
+            if (!value(options.iconPath))
+                return false;
+            if (options.iconPath.empty()) {
+                error = "--icon needs an .ico file";
+                return false;
+            }
+        } else if (arg == "--version-info") {
+            if (!value(text) || !AddVersionField(text, options.versionFields, error))
+                return false;
         } else if (arg == "-c" || arg == "--comment") {
             if (!value(options.comment))
                 return false;
@@ -177,6 +192,10 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
     }
     options.output = positional[0];
     options.inputs.assign(positional.begin() + 1, positional.end());
+    if (!options.sfx && (!options.iconPath.empty() || !options.versionFields.empty())) {
+        error = "--icon and --version-info change the self-extracting program: they need --sfx";
+        return false;
+    }
     if (options.commentGiven && options.configurationGiven) {
         error = "a comment and a self-extractor configuration share one place: give one of them";
         return false;

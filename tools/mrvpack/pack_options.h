@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/mrvpack/configuration_string.h"
+#include "tools/mrvpack/version_info.h"
 
 struct PackOptions {
     std::string output;
@@ -19,6 +20,8 @@ struct PackOptions {
     std::string password;      // the self-extractor reads with the empty one
     bool sfx = false;
     std::string stubPath;      // empty: mrvstub.exe beside the tool
+    std::string iconPath;      // the self-extracting program's own icon (.ico)
+    std::vector<VersionField> versionFields;
     bool commentGiven = false;
     std::string comment;
     bool configurationGiven = false;

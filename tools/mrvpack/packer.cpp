@@ -9,6 +9,7 @@
 #include "decoder/encode_entry.h"
 #include "decoder/model.h"
 #include "decoder/model_heap.h"
+#include "tools/mrvpack/pe_checksum.h"
 #include "tools/mrvpack/scramble.h"
 
 uint32_t DosStampOf(FileTime time)
@@ -99,6 +100,7 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
     settings.path = options.output;
     settings.volumeSize = options.volumeSize;
     settings.prefix = stub;
+    settings.prefixChecksumAt = ChecksumFieldToKeep(stub);
     settings.archiveFlags = solid ? kArchiveSolid : 0;
     settings.stamp = DosStampOf(FileTimeNow());
     settings.comment = comment;

@@ -5,6 +5,7 @@
 
 #include "archive/records.h"
 #include "tools/mrvpack/pack_system.h"
+#include "tools/mrvpack/pe_checksum.h"
 
 namespace {
 
@@ -255,6 +256,11 @@ bool VolumeSet::Finish()
     PutU32(end, kEndRecordSignature);
     if (!Put(end.data(), end.size()) || fflush(file) != 0 || !CloseVolume())
         return false;
+    // The checksum covers the whole first file, archive included.
+    std::string reason;
+    if (settings.prefixChecksumAt != 0 &&
+        !StampPeChecksum(temporaryNames[0], settings.prefixChecksumAt, reason))
+        return Fail(reason);
     for (size_t i = 0; i < temporaryNames.size(); ++i) {
         std::string reason;
         if (!ReplaceTarget(temporaryNames[i], finalNames[i], reason)) {

@@ -18,6 +18,7 @@ struct ArchiveSettings {
     std::string path;          // the first volume (or the only file)
     uint64_t volumeSize = 0;   // 0: one file
     Bytes prefix;              // the self-extractor stub, before the first volume's archive
+    size_t prefixChecksumAt = 0; // not 0: the prefix's PE checksum field, recomputed at the end
     uint16_t archiveFlags = 0;
     uint32_t stamp = 0;        // DOS stamp of the archive
     std::string comment;       // in the first volume only
