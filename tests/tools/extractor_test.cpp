@@ -3,8 +3,9 @@
 // a stored absolute path written at its root without --absolute; the
 // overwrite policy ignored (or a replace question waiting for a terminal that
 // is not there); a CRC error, damaged data or a file that is no archive
-// ending with success; a listing that hides a truncated archive; a test that
-// writes files.
+// ending with success; a name too long to use passed over without a
+// warning; a listing that hides a truncated archive; a test that writes
+// files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -169,6 +170,14 @@ TEST(Extractor, DamageAndNonArchivesFailInEveryCommand)
              fclose(file);
          },
          ExitFatal, ExitFatal, ExitFatal},
+        {"a name too long to use: a file is missing, the rest is done",
+         [](const std::string& path) {
+             ArchiveWriter writer;
+             writer.Add(StoredEntry(std::string(300, 'n'), Text("lost")));
+             writer.Add(StoredEntry("b.txt", Text("kept")));
+             writer.WriteFile(path);
+         },
+         ExitOk, ExitWarning, ExitWarning},
         {"no archive at all",
          [](const std::string& path) {
              FILE* file = fopen(path.c_str(), "wb");
