@@ -101,11 +101,19 @@ bool ArchiveReader::ReadLocalHeader()
     localHeader.extraLength = LoadU16(raw + 30);
     localHeader.unnamed16 = LoadU16(raw + 32);
 
+    // A header cut short by the end of the file is damage like any other:
+    // the entries after it are lost.
     if (localHeader.nameLength > kMaxNameLength) {
-        // Too long for a path buffer: the entry stays nameless and is passed over.
-        archiveFile->Skip(localHeader.nameLength);
+        // Too long for a path buffer: the entry stays nameless and is passed
+        // over; the head of its name is kept for the message that says so.
+        if (archiveFile->Read(localHeader.longNameHead, kMaxNameLength) != kMaxNameLength) {
+            ReportReaderMessage(KindError, IdCannotRead, "");
+            return false;
+        }
+        archiveFile->Skip(localHeader.nameLength - kMaxNameLength);
     } else if (archiveFile->Read(localHeader.name, localHeader.nameLength) != localHeader.nameLength) {
         localHeader.name[0] = '\0';
+        ReportReaderMessage(KindError, IdCannotRead, "");
         return false;
     }
 
@@ -115,6 +123,7 @@ bool ArchiveReader::ReadLocalHeader()
             archiveFile->Skip(localHeader.extraLength);
         } else if (archiveFile->Read(localHeader.extraField, localHeader.extraLength) !=
                    localHeader.extraLength) {
+            ReportReaderMessage(KindError, IdCannotRead, "");
             return false;
         }
     }

@@ -121,6 +121,11 @@ public:
     bool DeliverOutput(const uint8_t* data, uint32_t count);
     bool DecodeCompressed();
     bool SkipStoredData();
+    // Passes over the current entry's stored bytes in this volume and in each
+    // volume it goes on in (asking for a missing one), so that the next header
+    // is read where it starts; localHeader is then the entry's last part.
+    // `storedTotal`, when given, grows by each part's stored size.
+    bool PassOverEntryData(uint64_t* storedTotal);
     uint8_t FillInput(IoBuffers& io) override;
     bool FlushOutput(IoBuffers& io) override;
 

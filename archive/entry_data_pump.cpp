@@ -100,7 +100,24 @@ bool ArchiveReader::CopyStoredFromViews()
 bool ArchiveReader::SkipStoredData()
 {
     // Nothing is written: the entry's file stays empty and its CRC is 0.
-    return archiveFile->Skip(localHeader.storedSize);
+    return PassOverEntryData(nullptr);
+}
+
+// Seeking over this volume's part alone would leave the walk inside the
+// entry's next part, where the next header is looked for in vain and every
+// later entry is lost: the entry is followed into each volume it goes on in.
+bool ArchiveReader::PassOverEntryData(uint64_t* storedTotal)
+{
+    for (;;) {
+        if (!archiveFile->Skip(localHeader.storedSize))
+            return false;
+        if (storedTotal != nullptr)
+            *storedTotal += localHeader.storedSize;
+        if ((localHeader.entryFlags & kEntryContinues) == 0)
+            return true;
+        if (!SwitchVolume())
+            return false;
+    }
 }
 
 // No chunk can be delivered: the copy ends and the decoder gets zeros.
@@ -129,8 +146,11 @@ uint8_t ArchiveReader::FillInput(IoBuffers& io)
         // followed into the volume after it, so that every chunk but the last
         // stays full and the unscrambling stays in step with the data.
         if (!SwitchVolume()) {
-            // Refused once, not asked again by the decoder's next call.
+            // Refused once, not asked again by the decoder's next call. The
+            // entry lacks its rest: the run stops after it, failed, whatever
+            // its CRC check then finds.
             localHeader.entryFlags = static_cast<uint8_t>(localHeader.entryFlags & ~kEntryContinues);
+            cancelRequested = 1;
             return NoInput(io);
         }
         remainingStored = localHeader.storedSize;

@@ -3,10 +3,32 @@
 #include "archive/crc32.h"
 #include "output/entry_placement.h"
 #include "pathutil/pathutil.h"
+#include "ui/portable/message_reporter.h"
 #include "ui/portable/string_ids.h"
+
+// The head of a name too long to be used, as the message shows it: cut on a
+// character boundary so that no lone lead byte ends it, and marked as cut.
+static void ShownLongName(const char* head, char* shown)
+{
+    static const char kCutMark[] = "...";
+    const long room = kMaxNameLength - static_cast<long>(sizeof kCutMark - 1);
+    const char* end = head;
+    while (*end != '\0') {
+        const char* next = PlatformCharNext(end);
+        if (next - head > room)
+            break;
+        end = next;
+    }
+    CopyText(shown, head, static_cast<uint32_t>(end - head) + 1);
+    CopyText(shown + (end - head), kCutMark, sizeof kCutMark);
+}
 
 int ArchiveReader::ExtractEntries(const ExtractRequest& request)
 {
+    // Whatever reports a failure during the run, here or below (a CRC
+    // mismatch, damage, a failed write), makes the run fail: the program
+    // configured to run afterwards must not start with files missing.
+    const unsigned failuresBefore = ReportedFailureCount();
     if (!AllocIoBuffers())
         return 0;
     int result = 1;
@@ -26,7 +48,7 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
 
     for (;;) {
         // The end record, or a header that cannot be read (reported where it
-        // was found), ends the walk without changing the result.
+        // was found), ends the walk.
         if (!ReadLocalHeader())
             break;
         // A volume may hold nothing but its end header: its successor's first
@@ -34,8 +56,12 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
         bool switched = true;
         while (switched && (localHeader.entryFlags & kEntryVolumeEnd) != 0)
             switched = SwitchVolume();
-        if (!switched)
+        if (!switched) {
+            // The rest of the archive is out of reach: refused, missing or
+            // damaged.
+            result = 0;
             break;
+        }
         cancelRequested = 0;
         skipEntry = 0;
         CopyText(entryName, localHeader.name, sizeof entryName);
@@ -48,26 +74,36 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
             SetEntryTimes(EntryDosDate(), EntryDosTime(), 0, 0, 0, 0);
             if (!ExtractEntry(outputFile))
                 result = 0;
+        } else if (localHeader.nameLength > kMaxNameLength) {
+            // A file of the archive will be missing: the user is told.
+            char shown[kPathSize];
+            ShownLongName(localHeader.longNameHead, shown);
+            ReportReaderMessage(KindWarning, IdNameTooLong, shown);
         }
-        if (cancelRequested == 1)
+        if (cancelRequested == 1) {
+            result = 0;
             break;
+        }
         if (static_cast<int32_t>(extractedCount) == entryLimit)
             break;
         if (!named) {
             // A nameless entry is not extracted, but its stored bytes are
             // passed over so that the next header is read where it starts.
-            if (!archiveFile->Skip(localHeader.storedSize))
+            if (!PassOverEntryData(nullptr))
                 result = 0;
         } else if (skipEntry != 0) {
             if ((mainHeader.archiveFlags & kArchiveSolid) != 0) {
                 // Later entries of a solid archive depend on this one's
                 // model: it is decoded and checked without being written.
                 result = ExtractEntry(nullptr) ? result : 0;
-            } else if (!archiveFile->Skip(localHeader.storedSize)) {
+            } else if (!PassOverEntryData(nullptr)) {
                 result = 0;
             }
             skipEntry = 0;
         }
+        // A volume refused inside the entry's data.
+        if (cancelRequested == 1)
+            result = 0;
         if (crcFailed != 0)
             break;
         if (result == 0)
@@ -75,6 +111,8 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
     }
     archiveFile->Close();
     FreeIoBuffers();
+    if (ReportedFailureCount() != failuresBefore)
+        result = 0;
     return result;
 }
 
@@ -125,10 +163,8 @@ bool ArchiveReader::ExtractEntry(BufferedFile* file)
 
     if (directory) {
         // A directory has no data; should a header claim some anyway, it is
-        // passed over so that the walk stays in step.
-        if (localHeader.storedSize != 0 && !archiveFile->Skip(localHeader.storedSize))
-            return false;
-        return true;
+        // passed over, into the next volumes too, so that the walk stays in step.
+        return PassOverEntryData(nullptr);
     }
 
     if (!PumpEntryData()) {

@@ -67,6 +67,10 @@ struct LocalHeader {
     uint16_t unnamed16;
     uint8_t* extraField; // owned
     char name[kMaxNameLength + 1];
+    // The first bytes of a name too long to be used (nameLength above
+    // kMaxNameLength, `name` then empty): they tell the user which entry was
+    // passed over.
+    char longNameHead[kMaxNameLength + 1];
 };
 
 inline uint16_t LoadU16(const uint8_t* p)

@@ -26,6 +26,7 @@
     X(227, "Impossible d'extraire correctement le fichier !\nEtes vous sur d'avoir saisie le bon mot de passe ?") \
     X(228, "Le fichier %s sortirait du r\351pertoire de destination : il n'est pas extrait.") \
     X(229, "Impossible de d\351compresser le fichier %s : il poursuit un mod\350le qui n'a pas \351t\351 construit.") \
-    X(230, "Le nom %s d\351signe un p\351riph\351rique, un flux ou finit par un point ou une espace sous Windows : le fichier n'est pas extrait.")
+    X(230, "Le nom %s d\351signe un p\351riph\351rique, un flux ou finit par un point ou une espace sous Windows : le fichier n'est pas extrait.") \
+    X(231, "Nom trop long, fichier ignor\351 : %s")
 
 #endif

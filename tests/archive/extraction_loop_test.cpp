@@ -1,5 +1,9 @@
 // Faults caught: the loop going on after a CRC mismatch, a damaged header or
-// the entry limit, or changing the run's result when it should not; progress
+// the entry limit; a run that met damage, a cancel or a name too long to use
+// counted as a success (the program configured to run afterwards would
+// start), or one that only declined or refused entries counted as failed; a
+// long name passed over without a warning or shown cut inside a character;
+// progress
 // ranges and steps off by one at the 32,768-byte block edge; a declined entry
 // of a solid archive passed over (its model lost) or written; unsupported
 // methods not passing over their bytes; nameless entries, truncated data,
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/archive/extraction_fixture.h"
+#include "tests/pathutil/code_page.h"
 
 namespace {
 
@@ -69,6 +74,17 @@ TEST(ExtractionLoop, ProgressRangeAndStepsPerBlock)
     }
 }
 
+// A local header that names 10 bytes, of which the file holds 3.
+Bytes NameCutShort()
+{
+    Bytes bytes = {0x4D, 0x56, 0x03, 0x04};
+    Bytes fields(34, 0);
+    fields[28] = 10; // name length
+    bytes.insert(bytes.end(), fields.begin(), fields.end());
+    bytes.insert(bytes.end(), {'a', 'b', 'c'});
+    return bytes;
+}
+
 TEST(ExtractionLoop, ExitsAndResults)
 {
     auto good = [](const char* name) { return StoredEntry(name, TextBytes(name)); };
@@ -94,21 +110,23 @@ TEST(ExtractionLoop, ExitsAndResults)
         std::vector<std::string> extracted;
         std::vector<std::string> boxes;
     } cases[] = {
-        {"a CRC mismatch in the first of three stops the walk, result 1",
-         {badCrc("1.txt"), good("2.txt"), good("3.txt")}, {}, -1, 1, {"1.txt"},
+        {"a CRC mismatch in the first of three stops the walk and fails the run",
+         {badCrc("1.txt"), good("2.txt"), good("3.txt")}, {}, -1, 0, {"1.txt"},
          {Box(2, 208, "1.txt")}},
-        {"a damaged signature after two entries: Mauvais Header, result 1",
-         {good("1.txt"), good("2.txt")}, Bytes{0x4D, 0x56, 0x09, 0x09}, -1, 1,
+        {"a damaged signature after two entries: Mauvais Header, the run fails",
+         {good("1.txt"), good("2.txt")}, Bytes{0x4D, 0x56, 0x09, 0x09}, -1, 0,
          {"1.txt", "2.txt"}, {Box(1, 204, "")}},
         {"a header cut short after one entry",
-         {good("1.txt")}, Bytes{0x4D, 0x56, 0x03, 0x04, 1, 2, 3}, -1, 1, {"1.txt"},
+         {good("1.txt")}, Bytes{0x4D, 0x56, 0x03, 0x04, 1, 2, 3}, -1, 0, {"1.txt"},
          {Box(1, 206, "")}},
         {"entry limit 2 ends after the second named entry",
          {good("1.txt"), DirectoryEntry("d"), good("2.txt"), good("3.txt")}, {}, 2, 1,
          {"1.txt", "d"}, {}},
         {"method 2 leaves an empty file; its CRC is 0",
-         {method2("m.bin", 0x1111), good("after.txt")}, {}, -1, 1, {"m.bin"},
+         {method2("m.bin", 0x1111), good("after.txt")}, {}, -1, 0, {"m.bin"},
          {Box(2, 208, "m.bin")}},
+        {"a name cut short by the end of the file",
+         {good("1.txt")}, NameCutShort(), -1, 0, {"1.txt"}, {Box(1, 206, "")}},
         {"method 2 with a header CRC of 0 passes and the walk goes on",
          {method2("m.bin", 0), good("after.txt")}, {}, -1, 1, {"m.bin", "after.txt"}, {}},
     };
@@ -132,6 +150,63 @@ TEST(ExtractionLoop, ExitsAndResults)
         Bytes out;
         if (run.Extracted("m.bin", out)) {
             EXPECT_TRUE(out.empty());
+        }
+    }
+}
+
+// Only what went wrong fails a run: an entry the user declined, or one refused
+// for its unsafe name, is left out on purpose and the entries after it are
+// extracted; "&Annuler" at the replace question fails the run, and so does
+// damage after a refusal.
+TEST(ExtractionLoop, DeclinedAndRefusedEntriesDoNotFailTheRun)
+{
+    struct Case {
+        const char* what;
+        std::string name;  // of the second of three entries
+        int replaceAnswer; // for an existing file of that name; -1: none there
+        bool thirdDamaged;
+        int result;
+        std::vector<std::string> boxes;
+        bool thirdExtracted;
+    } cases[] = {
+        {"declined with \"&Non\"", "2.txt", ReplaceNo, false, 1, {}, true},
+        {"a name that climbs out", "..\\2.txt", -1, false, 1, {Box(2, 228, "..\\2.txt")}, true},
+        {"a device name", "sub\\CON", -1, false, 1, {Box(2, 230, "sub\\CON")}, true},
+        {"a name that ends in a dot", "2.", -1, false, 1, {Box(2, 230, "2.")}, true},
+        {"\"&Annuler\" at the replace question", "2.txt", ReplaceCancel, false, 0, {}, false},
+        {"a refused name, then a CRC mismatch", "..\\2.txt", -1, true, 0,
+         {Box(2, 228, "..\\2.txt"), Box(2, 208, "3.txt")}, true},
+    };
+    for (bool solid : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (solid ? ", solid" : ""));
+            Extraction run;
+            ArchiveWriter writer;
+            writer.mainHeader.archiveFlags = solid ? 0x40 : 0;
+            writer.Add(StoredEntry("1.txt", TextBytes("one")));
+            writer.Add(StoredEntry(c.name, Pattern(40000, 2)));
+            WriterEntry third = StoredEntry("3.txt", TextBytes("three"));
+            third.useCrc = c.thirdDamaged;
+            third.crc = 0x12345678;
+            writer.Add(third);
+            if (c.replaceAnswer >= 0) {
+                ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+                ASSERT_TRUE(WriteWholeFile(run.Out(c.name), TextBytes("old")));
+                run.ui.replaceAnswers = {c.replaceAnswer};
+            }
+            EXPECT_EQ(run.Run(writer), c.result);
+            EXPECT_EQ(run.Boxes(), c.boxes);
+            Bytes out;
+            ASSERT_TRUE(run.Extracted("1.txt", out));
+            EXPECT_EQ(out, TextBytes("one"));
+            EXPECT_EQ(run.Extracted("3.txt", out), c.thirdExtracted);
+            if (c.thirdExtracted) {
+                EXPECT_EQ(out, TextBytes("three"));
+            }
+            if (c.replaceAnswer >= 0) {
+                ASSERT_TRUE(run.Extracted(c.name, out));
+                EXPECT_EQ(out, TextBytes("old"));
+            }
         }
     }
 }
@@ -230,7 +305,7 @@ TEST(ExtractionLoop, CompressedOutputIsBoundedByTheUnpackedSize)
     e.useUnpackedSize = true;
     e.unpackedSize = 1000;
     writer.Add(e);
-    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_EQ(run.Run(writer), 0);
     Bytes out;
     ASSERT_TRUE(run.Extracted("big.txt", out));
     EXPECT_EQ(out.size(), 1000u);
@@ -239,22 +314,54 @@ TEST(ExtractionLoop, CompressedOutputIsBoundedByTheUnpackedSize)
 
 // ---- hostile and damaged archives ----
 
+// A name of 260 bytes and more leaves its entry nameless: a file of the
+// archive is missing, so the user is told (with the name's head) and the run
+// fails; the walk still goes on past its bytes. An empty name is no file.
 TEST(ExtractionLoop, NamelessEntriesArePassedOverInStep)
 {
-    for (uint16_t nameLength : {0, 260, 4000}) {
-        SCOPED_TRACE(nameLength);
+    struct Case {
+        uint16_t nameLength;
+        int result;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {0, 1, {}},
+        {260, 0, {Box(2, 231, std::string(256, 'n') + "...")}},
+        {4000, 0, {Box(2, 231, std::string(256, 'n') + "...")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameLength);
         Extraction run;
         ArchiveWriter writer;
-        WriterEntry nameless = StoredEntry(std::string(nameLength, 'n'), Pattern(5000));
+        WriterEntry nameless = StoredEntry(std::string(c.nameLength, 'n'), Pattern(5000));
         writer.Add(nameless);
         writer.Add(StoredEntry("after.txt", TextBytes("after")));
-        EXPECT_EQ(run.Run(writer), 1);
-        EXPECT_TRUE(run.ui.messages.empty());
+        EXPECT_EQ(run.Run(writer), c.result);
+        EXPECT_EQ(run.Boxes(), c.boxes);
         Bytes out;
         ASSERT_TRUE(run.Extracted("after.txt", out));
         EXPECT_EQ(out, TextBytes("after"));
         EXPECT_EQ(run.display.StatusTexts(), std::vector<std::string>({"after.txt"}));
     }
+}
+
+using LongNameDoubleByte = DoubleByteCodePage;
+
+// The head of a long name of double-byte characters, one byte out of step:
+// the shown text stops before the character that would cross the limit, so
+// that no lone lead byte ends it.
+TEST_F(LongNameDoubleByte, TheShownHeadEndsOnACharacterBoundary)
+{
+    std::string name = "a";
+    for (int i = 0; i < 150; ++i)
+        name += "\x95\x41";
+    std::string shown = "a";
+    for (int i = 0; i < 127; ++i)
+        shown += "\x95\x41";
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(StoredEntry(name, Pattern(10)));
+    EXPECT_EQ(run.Run(writer), 0);
+    EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 231, shown + "...")}));
 }
 
 TEST(ExtractionLoop, HostileSizesEndCleanly)
@@ -280,15 +387,15 @@ TEST(ExtractionLoop, HostileSizesEndCleanly)
         std::vector<std::string> boxes;
         bool nextExtracted;
     } cases[] = {
-        {"stored size past the end of the file", lyingStored(0x7FFFFFF0u), false, 1,
+        {"stored size past the end of the file", lyingStored(0x7FFFFFF0u), false, 0,
          {Box(2, 208, "t.bin")}, false},
-        {"stored size above 2 GiB", lyingStored(0xFFFFFFF0u), false, 1,
+        {"stored size above 2 GiB", lyingStored(0xFFFFFFF0u), false, 0,
          {Box(2, 208, "t.bin")}, false},
-        {"archive cut in the middle of the data", StoredEntry("t.bin", Pattern(70000)), true, 1,
+        {"archive cut in the middle of the data", StoredEntry("t.bin", Pattern(70000)), true, 0,
          {Box(2, 208, "t.bin")}, false},
-        {"archive cut in the middle of a large entry", StoredEntry("t.bin", Pattern(3 << 20)), true, 1,
+        {"archive cut in the middle of a large entry", StoredEntry("t.bin", Pattern(3 << 20)), true, 0,
          {Box(2, 208, "t.bin")}, false},
-        {"extra field longer than the file", lyingExtra, false, 1, {}, false},
+        {"extra field longer than the file", lyingExtra, false, 0, {Box(1, 206, "")}, false},
         {"a directory that claims data", directoryWithData, false, 1, {}, true},
     };
     for (const Case& c : cases) {

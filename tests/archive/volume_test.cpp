@@ -6,7 +6,9 @@
 // that is there or not shown again while it is missing, a refused volume not
 // ending the entry with its CRC warning, a volume-end header not followed,
 // the source line not naming the new volume, the wrong key not reported as
-// the password message.
+// the password message; an entry passed over (declined, refused, nameless,
+// unsupported) not followed into the volumes it goes on in, losing every
+// later entry; a refused volume counted as a success.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -228,6 +230,70 @@ TEST(VolumeExtraction, SizeLimitedVolumesRoundTrip)
     EXPECT_FALSE(writer.BuildVolumes(100, none));
 }
 
+// An entry that is passed over (declined, refused, nameless, of a method not
+// supported) is followed through every volume it goes on in, so that the
+// next header is read where it starts: seeking over the first part alone
+// lands at the volume's end and loses every later entry.
+TEST(VolumeExtraction, PassedOverEntriesAreFollowedIntoTheNextVolumes)
+{
+    const Bytes data = Pattern(60000, 7);
+    WriterEntry method2 = StoredEntry("m.bin", data);
+    method2.method = 2;
+    method2.useCrc = true;
+    method2.crc = 0; // the CRC of the nothing that is written
+    struct Case {
+        const char* what;
+        WriterEntry entry;
+        bool declined; // a file of its name is there and the user answers "&Non"
+        int result;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"stored, declined", StoredEntry("p.bin", data), true, 1, {}},
+        {"compressed, declined", CompressedEntry("p.bin", data, 6, 1), true, 1, {}},
+        {"stored, a refused name", StoredEntry("..\\p.bin", data), false, 1, {Box(2, 228, "..\\p.bin")}},
+        {"compressed, a refused name", CompressedEntry("..\\p.bin", data, 6, 1), false, 1,
+         {Box(2, 228, "..\\p.bin")}},
+        {"nameless", StoredEntry("", data), false, 1, {}},
+        {"a method not supported", method2, false, 1, {}},
+        {"a name too long to use", StoredEntry(std::string(300, 'L'), data), false, 0,
+         {Box(2, 231, std::string(256, 'L') + "...")}},
+    };
+    const Bytes text = TextBytes(std::string(20000, 'x') + "end");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("first.txt", TextBytes("first")));
+        writer.Add(c.entry);
+        writer.Add(StoredEntry("after.bin", Pattern(5000, 8)));
+        writer.Add(CompressedEntry("after.txt", text, 4, 1));
+        std::vector<Bytes> volumes;
+        // The entry's data lies in three volumes.
+        ASSERT_TRUE(writer.BuildVolumesAt({{1, 10000}, {1, 30000}}, volumes));
+        ASSERT_EQ(3u, volumes.size());
+        ASSERT_TRUE(WriteVolumes(run, volumes));
+        if (c.declined) {
+            ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+            ASSERT_TRUE(WriteWholeFile(run.Out(c.entry.name), TextBytes("old")));
+            run.ui.replaceAnswers = {ReplaceNo};
+        }
+
+        EXPECT_EQ(c.result, run.RunFile());
+        EXPECT_EQ(c.boxes, run.Boxes());
+        EXPECT_TRUE(run.ui.questions.empty());
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("after.bin", out));
+        EXPECT_TRUE(out == Pattern(5000, 8));
+        ASSERT_TRUE(run.Extracted("after.txt", out));
+        EXPECT_TRUE(out == text);
+        if (c.declined) {
+            ASSERT_TRUE(run.Extracted(c.entry.name, out));
+            EXPECT_EQ(TextBytes("old"), out);
+        }
+        EXPECT_EQ(SourceLines(run.display), std::vector<std::string>({"test-000.mrv", "test-001.mrv"}));
+    }
+}
+
 // Answers the volume prompt from a script; `beforeAnswer` runs before each
 // answer with the number of the prompt (1 for the first). Declared after the
 // run, whose own recorder it takes over from.
@@ -267,6 +333,43 @@ struct MissingVolumeRun {
     }
 };
 
+// The volume a passed-over entry goes on in is missing: the user is asked, and
+// a cancel fails the run, as the rest of the archive is out of reach.
+TEST(VolumePrompt, CancelWhilePassingOverAnEntryFailsTheRun)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("..\\p.bin", Pattern(50000, 7)));
+    writer.Add(StoredEntry("after.txt", TextBytes("after")));
+    std::vector<Bytes> volumes;
+    ASSERT_TRUE(writer.BuildVolumesAt({{0, 10000}}, volumes));
+    ASSERT_TRUE(WriteVolumes(run, volumes));
+    remove(NativePath(VolumePath(run, 1)).c_str());
+    VolumePromptUi ui;
+    EXPECT_EQ(0, run.RunFile());
+    EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(run, 1))}));
+    EXPECT_FALSE(run.Exists("after.txt"));
+}
+
+// An empty entry that says it goes on in a volume the user then refuses: its
+// CRC (of nothing) matches, so only the cancel itself can tell that the run
+// was stopped. The run fails and the walk ends there.
+TEST(VolumePrompt, CancelFailsTheRunEvenWhenTheCrcMatches)
+{
+    Extraction run;
+    ArchiveWriter writer;
+    WriterEntry empty = StoredEntry("empty.bin", Bytes());
+    empty.entryFlags = kEntryContinues;
+    writer.Add(empty);
+    writer.Add(StoredEntry("after.txt", TextBytes("after")));
+    ASSERT_TRUE(run.Write(writer));
+    VolumePromptUi ui;
+    EXPECT_EQ(0, run.RunFile());
+    EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(run, 1))}));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(run.Exists("after.txt"));
+}
+
 TEST(VolumePrompt, CancelEndsTheSplitEntryWithItsCrcWarning)
 {
     struct Case {
@@ -280,7 +383,7 @@ TEST(VolumePrompt, CancelEndsTheSplitEntryWithItsCrcWarning)
         MissingVolumeRun missing(c.scramble, c.compressed);
         VolumePromptUi ui;
         ASSERT_EQ(3u, missing.volumes.size());
-        EXPECT_EQ(1, missing.run.RunFile());
+        EXPECT_EQ(0, missing.run.RunFile());
         EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(missing.run, 1))}));
         // Owned by the main dialog.
         EXPECT_EQ(ui.owners, std::vector<WindowHandle>({missing.run.display.window}));
@@ -321,7 +424,7 @@ TEST(VolumePrompt, SecondSwitchShowsTwoAndAVolumeEndHeaderCanBeCancelled)
     // volume-end header, is missing and refused.
     WriteWholeFile(VolumePath(missing.run, 1), missing.volumes[1]);
     remove(NativePath(VolumePath(missing.run, 2)).c_str());
-    EXPECT_EQ(1, missing.run.RunFile());
+    EXPECT_EQ(0, missing.run.RunFile());
     EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(2, VolumePath(missing.run, 2))}));
     EXPECT_TRUE(ui.messages.empty());
     Bytes out;
@@ -340,7 +443,7 @@ TEST(VolumePrompt, LongPathIsCutToTheBox)
     std::vector<Bytes> volumes;
     ASSERT_TRUE(writer.BuildVolumesAt({{0, 50}}, volumes));
     ASSERT_TRUE(WriteWholeFile(run.archive, volumes[0]));
-    EXPECT_EQ(1, run.RunFile());
+    EXPECT_EQ(0, run.RunFile());
     ASSERT_EQ(1u, ui.questions.size());
     EXPECT_EQ(std::string("Quillmont|").size() + 255, ui.questions[0].size());
     EXPECT_EQ(Prompt(1, VolumePath(run, 1)), ui.questions[0]);
@@ -354,7 +457,7 @@ TEST(VolumeFailures, NextVolumeThatIsNoArchiveIsReported)
     // A signature cut short: the file is read to its end without a read
     // error, so the reader says it holds no archive.
     ASSERT_TRUE(WriteWholeFile(next, Bytes{0x20, 0x4D, 0x56}));
-    EXPECT_EQ(1, missing.run.RunFile());
+    EXPECT_EQ(0, missing.run.RunFile());
     EXPECT_TRUE(ui.questions.empty());
     std::vector<std::string> boxes;
     for (const RecordedMessage& m : ui.messages)
@@ -413,7 +516,7 @@ TEST(Scrambling, RightKeyPassesAndWrongKeyShowsThePasswordMessage)
         ASSERT_TRUE(writer.BuildVolumesAt(c.split ? std::vector<VolumeCut>{{0, 9}} : std::vector<VolumeCut>{},
                                           volumes));
         ASSERT_TRUE(WriteVolumes(run, volumes));
-        EXPECT_EQ(1, run.RunFile());
+        EXPECT_EQ(c.boxes.empty() ? 1 : 0, run.RunFile());
         EXPECT_EQ(c.boxes, run.Boxes());
         Bytes out;
         if (c.boxes.empty()) {

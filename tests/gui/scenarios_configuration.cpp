@@ -3,8 +3,8 @@
 // resolved wrongly; title and about text not applied; a configuration of
 // three fields applied anyway; an empty field kept instead of vanishing;
 // the command run with five fields, run without asking, run after "No", run
-// outside the destination folder; the "Open File Error" box missing or
-// worded differently.
+// after a failed extraction, run outside the destination folder; the "Open
+// File Error" box missing or worded differently.
 #include "tests/gui/scenario.h"
 
 namespace {
@@ -111,6 +111,31 @@ void SixFieldsAutomatic(Scenario& s)
     }
 }
 
+// A damaged entry after the program to run: the program is there, but the
+// extraction failed, so it is not started (automatic mode asks nothing).
+void SixFieldsAutomaticAfterDamage(Scenario& s)
+{
+    ArchiveWriter writer;
+    writer.mainHeader.comment = "@@yes|{DEFAULT}|Titre|A propos|marker.exe six|Lancer ?";
+    writer.Add(StoredEntry("marker.exe", TextBytes(s.MarkerBytes())));
+    WriterEntry damaged = StoredEntry("donnees.txt", TextBytes("contenu"));
+    damaged.useCrc = true;
+    damaged.crc = WriterCrc32(damaged.data) ^ 1;
+    writer.Add(damaged);
+    if (!s.MakeSelfExtractor(writer) || !s.Launch()) {
+        return;
+    }
+    HWND box = s.WaitForBox("Warning");
+    if (box == nullptr) {
+        return;
+    }
+    s.CheckText(ItemText(box, kMessageBoxText), "donnees.txt Erreur CRC !", "CRC box text");
+    s.Answer(box, IDOK, "CRC box answered");
+    s.ExpectEndWithoutBox(nullptr);
+    s.Check(s.Exists(s.Path("marker.exe")), "the program was extracted");
+    ExpectNoMarker(s);
+}
+
 void SixFieldsQuestion(Scenario& s, bool yes)
 {
     if (!MakeAndLaunch(s, "@@no|{DEFAULT}|Titre|A propos|marker.exe " + std::string(yes ? "oui" : "non") +
@@ -188,6 +213,7 @@ const ScenarioEntry configurationScenarios[] = {
     {"config_three_fields", ThreeFields},
     {"config_five_fields", FiveFields},
     {"config_six_automatic", SixFieldsAutomatic},
+    {"config_six_automatic_damaged", SixFieldsAutomaticAfterDamage},
     {"config_six_question_yes", SixFieldsYes},
     {"config_six_question_no", SixFieldsNo},
     {"config_empty_field", EmptyFieldVanishes},

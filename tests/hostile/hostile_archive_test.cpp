@@ -44,9 +44,8 @@ TEST(Truncated, AtEveryByteTheRunEndsWithAClearMessageAndWritesOnlyInside)
     ASSERT_LT(aStart, whole.size());
     // Every length: each record boundary and every place inside a header,
     // a name, an extra field or the data. A cut header, name or extra field
-    // ends the walk with the reader's own message or, where the reader has
-    // none (an empty file, a short name or extra field), in silence; a cut
-    // in the data always names the entry.
+    // ends the walk with the reader's own message (an empty file ends it in
+    // silence); a cut in the data always names the entry.
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         HostileRun run;
@@ -86,10 +85,10 @@ TEST(LyingLengths, SizesAndLengthsPastTheEndOfTheFile)
          {Box(2, 208, "a.txt")}},
         {"name length past the end",
          with([](WriterEntry& e) { e.useNameLength = true, e.nameLength = 0xFFFF; }),
-         {Box(1, 206, ""), Box(1, 204, "")}},
+         {Box(1, 206, "")}},
         {"extra length past the end",
          with([](WriterEntry& e) { e.useExtraLength = true, e.extraLength = 0xFFFF; }),
-         {}}, // a short extra field ends the walk without a message of its own
+         {Box(1, 206, "")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,15 +105,17 @@ TEST(LyingLengths, SizesAndLengthsPastTheEndOfTheFile)
 TEST(LongNames, At259And260And65535Bytes)
 {
     // 259 bytes fit a header but not the destination in front of them; 260
-    // and more leave the entry nameless, and it is passed over in step.
+    // and more leave the entry nameless, and it is passed over in step, with
+    // a warning that names its head.
     const std::string n259(259, 'n'), n260(260, 'm'), n65535(65535, 'k');
     struct Case {
         const std::string* name;
         std::vector<std::string> boxes;
+        bool afterExtracted;
     } cases[] = {
-        {&n259, {Box(3, 221, n259)}},
-        {&n260, {}},
-        {&n65535, {}},
+        {&n259, {Box(3, 221, n259)}, false},
+        {&n260, {Box(2, 231, std::string(256, 'm') + "...")}, true},
+        {&n65535, {Box(2, 231, std::string(256, 'k') + "...")}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name->size());
@@ -126,7 +127,7 @@ TEST(LongNames, At259And260And65535Bytes)
         run.RunFile();
         EXPECT_EQ(run.Boxes(), c.boxes);
         Bytes out;
-        EXPECT_EQ(run.Extracted("after.txt", out), c.boxes.empty());
+        EXPECT_EQ(run.Extracted("after.txt", out), c.afterExtracted);
         EXPECT_EQ(run.Around(), HostileRun::Untouched());
     }
 }

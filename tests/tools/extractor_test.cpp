@@ -3,8 +3,9 @@
 // a stored absolute path written at its root without --absolute; the
 // overwrite policy ignored (or a replace question waiting for a terminal that
 // is not there); a CRC error, damaged data or a file that is no archive
-// ending with success; a listing that hides a truncated archive; a test that
-// writes files; a control character of a stored name or comment reaching the
+// ending with success; a name too long to use passed over without a
+// warning; a listing that hides a truncated archive; a test that writes
+// files; a control character of a stored name or comment reaching the
 // terminal as it is (an escape sequence retitles it or wipes a line), or its
 // byte dropped; a message's own line break escaped like a name's.
 #include <gtest/gtest.h>
@@ -173,6 +174,14 @@ TEST(Extractor, DamageAndNonArchivesFailInEveryCommand)
              fclose(file);
          },
          ExitFatal, ExitFatal, ExitFatal},
+        {"a name too long to use: a file is missing, the rest is done",
+         [](const std::string& path) {
+             ArchiveWriter writer;
+             writer.Add(StoredEntry(std::string(300, 'n'), Text("lost")));
+             writer.Add(StoredEntry("b.txt", Text("kept")));
+             writer.WriteFile(path);
+         },
+         ExitOk, ExitWarning, ExitWarning},
         {"no archive at all",
          [](const std::string& path) {
              FILE* file = fopen(path.c_str(), "wb");

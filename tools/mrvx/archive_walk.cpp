@@ -37,8 +37,8 @@ bool ArchiveWalk::Next()
     unsigned errorsBefore = ui.errors;
     atEnd = false;
     if (!reader.ReadLocalHeader()) {
-        // The end record ends the walk silently; so, alas, does a name cut
-        // short by the end of the file, which is told apart here.
+        // The end record ends the walk silently; damage is reported by the
+        // reader, and whatever it might not report is told apart here.
         atEnd = ui.errors == errorsBefore && reader.archiveFile->errorFlag == 0 &&
                 !reader.archiveFile->AtEnd();
         if (!atEnd && ui.errors == errorsBefore)
@@ -61,23 +61,14 @@ bool ArchiveWalk::Next()
 
 bool ArchiveWalk::SkipData()
 {
-    for (;;) {
-        if (!reader.archiveFile->Skip(reader.localHeader.storedSize)) {
-            ui.Error(std::string("the archive ends inside the data of ") + reader.entryName);
-            return false;
-        }
-        if ((reader.localHeader.entryFlags & kEntryContinues) == 0)
-            return true;
-        unsigned errorsBefore = ui.errors;
-        if (!reader.SwitchVolume()) {
-            if (ui.errors == errorsBefore)
-                ui.Error(std::string("cannot find the volume that continues ") +
-                         reader.entryName);
-            return false;
-        }
-        storedTotal += reader.localHeader.storedSize;
-        ++parts;
-    }
+    unsigned errorsBefore = ui.errors;
+    uint32_t switchesBefore = reader.volumeIndex;
+    storedTotal = 0;
+    bool passed = reader.PassOverEntryData(&storedTotal);
+    parts = 1 + (reader.volumeIndex - switchesBefore);
+    if (!passed && ui.errors == errorsBefore)
+        ui.Error(std::string("cannot find the volume that continues ") + reader.entryName);
+    return passed;
 }
 
 bool ArchiveWalk::TestData()

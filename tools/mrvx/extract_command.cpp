@@ -63,8 +63,13 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
     bool crcFailed = reader.crcFailed != 0;
     reader.ReleaseFiles();
     bar.Clear();
-    if (!options.quiet && result != 0 && !crcFailed && ui.errors == 0)
+    // The run fails for every message the reader reports; those that are
+    // warnings alone (a name too long to use, attributes not applied) leave
+    // the other entries done, and the warning count gives exit code 1. A CRC
+    // mismatch, also a warning, is damaged data.
+    bool completed = result != 0 || (!crcFailed && ui.warnings != 0 && ui.errors == 0);
+    if (!options.quiet && completed && ui.errors == 0)
         printf("%u entries extracted to %s\n", reader.extractedCount,
                ConsoleText(options.destination.c_str()).c_str());
-    return ExitCodeOf(ui, result != 0 && !crcFailed);
+    return ExitCodeOf(ui, completed);
 }

@@ -4,6 +4,26 @@
 #include "pathutil/pathutil.h"
 #include "platform/user_interface.h"
 #include "ui/portable/message_text.h"
+#include "ui/portable/string_ids.h"
+
+// Every message of a known kind tells that something went wrong, except the
+// refusals to extract an unsafe name: those entries are left out on purpose.
+// Counted whether or not a box can be shown, since the failure stays.
+static unsigned failuresReported = 0;
+
+static void CountFailure(int kind, int stringId)
+{
+    if (MessageTitle(kind) == nullptr)
+        return;
+    if (stringId == IdLeavesDestination || stringId == IdUnsafeName)
+        return;
+    ++failuresReported;
+}
+
+unsigned ReportedFailureCount()
+{
+    return failuresReported;
+}
 
 const char* MessageTitle(int kind)
 {
@@ -21,7 +41,8 @@ const char* MessageTitle(int kind)
     }
 }
 
-int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text)
+static int ShowReportedMessage(WindowHandle owner, int enabled, int kind, int stringId,
+                               const char* text)
 {
     if (enabled == 0)
         return 0;
@@ -41,6 +62,12 @@ int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const
     return ui->ShowMessage(owner, message, title, kind);
 }
 
+int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text)
+{
+    CountFailure(kind, stringId);
+    return ShowReportedMessage(owner, enabled, kind, stringId, text);
+}
+
 void ArchiveReader::ReportReaderMessage(int kind, int stringId, const char* text)
 {
     char format[kFormatBufferSize] = {};
@@ -50,6 +77,7 @@ void ArchiveReader::ReportReaderMessage(int kind, int stringId, const char* text
         PlatformLoadString(stringId, format, sizeof format);
     FormatMessageText(messageBuffer, sizeof messageBuffer, format, text);
     // The composed text goes on as a finished message so that it is not
-    // formatted a second time.
-    ReportMessage(ownerWindow, messagesEnabled, kind, kFinishedText, messageBuffer);
+    // formatted a second time; the count goes by the message's own id.
+    CountFailure(kind, stringId);
+    ShowReportedMessage(ownerWindow, messagesEnabled, kind, kFinishedText, messageBuffer);
 }

@@ -18,3 +18,9 @@ const char* MessageTitle(int kind);
 // the four, or when no user interface is installed. Otherwise returns the
 // box's result.
 int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text);
+
+// The errors, warnings and notices reported so far in this process (through
+// either operation, shown or not), leaving out the refusals of unsafe names
+// (228, 230). A run compares the count at its end with the one at its start:
+// whatever reported a failure, the run then failed.
+unsigned ReportedFailureCount();

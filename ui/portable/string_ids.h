@@ -22,4 +22,5 @@ enum StringId {
     IdLeavesDestination = 228,
     IdNoModel = 229,
     IdUnsafeName = 230,
+    IdNameTooLong = 231,
 };
