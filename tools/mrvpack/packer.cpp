@@ -1,15 +1,16 @@
 #include "tools/mrvpack/packer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
 #include "archive/crc32.h"
 #include "archive/records.h"
+#include "archive/scramble.h"
 #include "decoder/encode_entry.h"
 #include "decoder/model.h"
 #include "decoder/model_heap.h"
-#include "tools/mrvpack/scramble.h"
 
 uint32_t DosStampOf(FileTime time)
 {
@@ -33,7 +34,7 @@ FileTime FileTimeNow()
 class StoredSink : public ByteSink {
 public:
     explicit StoredSink(VolumeSet& volumes) : volumes(volumes) {}
-    void StartEntry(const ScrambleKey* entryKey)
+    void StartEntry(const uint8_t* entryKey)
     {
         key = entryKey;
         position = 0;
@@ -42,7 +43,12 @@ public:
     {
         if (key != nullptr) {
             scratch.assign(data, data + count);
-            ScrambleBytes(*key, position, scratch.data(), count);
+            // In pieces a 32-bit length can hold; the position keeps them in step.
+            for (size_t done = 0; done < count;) {
+                uint32_t piece = static_cast<uint32_t>(std::min<size_t>(count - done, 1u << 30));
+                ScrambleChunk(key, scratch.data() + done, piece, position + done);
+                done += piece;
+            }
             data = scratch.data();
         }
         position += count;
@@ -51,7 +57,7 @@ public:
 
 private:
     VolumeSet& volumes;
-    const ScrambleKey* key = nullptr;
+    const uint8_t* key = nullptr; // kScrambleKeySize bytes
     uint64_t position = 0;
     Bytes scratch;
 };
@@ -63,7 +69,7 @@ struct Packer::Coder {
     ModelHeap heap;
     Model model{heap};
     StoredSink sink;
-    ScrambleKey key = {};
+    uint8_t key[kScrambleKeySize] = {};
     bool modelStarted = false;
 };
 
@@ -84,7 +90,8 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
                   const std::string& comment, PackSummary& summary)
 {
     coder.reset(new Coder(volumes));
-    coder->key = DeriveScrambleKey(options.password);
+    DeriveKeyFromPassword(options.password.c_str(), static_cast<uint32_t>(options.password.size()),
+                          coder->key);
     if (options.method == 1 && !coder->heap.heapReserve(options.memoryMiB)) {
         outOfMemory = true;
         return Fail("cannot have " + std::to_string(options.memoryMiB) + " MiB for the model");
@@ -163,7 +170,7 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
     }
     if (!volumes.BeginEntry(header, item.size > 0))
         return Fail(volumes.Error());
-    coder->sink.StartEntry(options.scramble ? &coder->key : nullptr);
+    coder->sink.StartEntry(options.scramble ? coder->key : nullptr);
     std::unique_ptr<EntryEncoder> encoder;
     if (compress) {
         encoder.reset(new EntryEncoder(coder->model, coder->sink));
