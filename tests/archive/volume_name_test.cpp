@@ -1,11 +1,16 @@
-// The names of further volumes.
+// The names of further volumes, as the reader follows them and as the
+// writers name the volumes they make.
+// Faults caught: a counter stepped wrongly or searched outside the file
+// name; a name cut past its buffer; writers naming a volume the reader
+// would not look for.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "archive/archive_reader.h"
 #include "archive/volume_name.h"
+#include "pathutil/pathutil.h"
+#include "tools/writer/archive_writer.h"
 
 namespace {
 
@@ -79,6 +84,44 @@ TEST(NextVolumeName, RefusesANameThatDoesNotFitAndLeavesThePath)
     memset(tooLong, 'b', kPathSize - 1);
     EXPECT_FALSE(NextVolumeName(tooLong, sizeof tooLong));
     EXPECT_EQ(size_t(kPathSize - 1), strlen(tooLong));
+}
+
+// The packer names its volumes with VolumeName: each must be the one the
+// reader derives from the volume before it.
+TEST(VolumeNames, FollowTheReadersRule)
+{
+    struct Case {
+        const char* first;
+        uint32_t index;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/a/set.mrv", 0, "/tmp/a/set.mrv"},
+        {"/tmp/a/set.mrv", 1, "/tmp/a/set-000.mrv"},
+        {"/tmp/a/set.mrv", 2, "/tmp/a/set-001.mrv"},
+        {"C:\\Data\\set.up.exe", 1, "C:\\Data\\set.up-000.mrv"},
+        {"/tmp/a/set", 11, "/tmp/a/set-010.mrv"},
+        {"/tmp/a.b/set", 1, "/tmp/a.b/set-000.mrv"},
+        {"/tmp/my disk.x/set", 101, "/tmp/my disk.x/set-100.mrv"},
+        // A first name that ends in a counter already goes on counting.
+        {"/tmp/a/set-123.exe", 1, "/tmp/a/set-124.mrv"},
+        {"/tmp/a/set-123.exe", 2, "/tmp/a/set-125.mrv"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
+}
+
+TEST(VolumeNames, AnyLengthForTheWriterOnlyWhatFitsForTheReader)
+{
+    // Longer than the reader's path buffers: the packer still names the
+    // volumes, the list of what the reader follows is empty.
+    const std::string folder = "/tmp/" + std::string(300, 'd') + "/";
+    EXPECT_EQ(VolumeName(folder + "set.exe", 2), folder + "set-001.mrv");
+    EXPECT_TRUE(VolumePaths(folder + "set.exe", 2).empty());
+
+    const std::vector<std::string> paths = VolumePaths("C:\\a\\set.exe", 3);
+    EXPECT_EQ(paths, std::vector<std::string>(
+                         {"C:\\a\\set.exe", "C:\\a\\set-000.mrv", "C:\\a\\set-001.mrv"}));
 }
 
 } // namespace

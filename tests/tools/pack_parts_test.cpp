@@ -1,16 +1,15 @@
 // The packer's small parts.
 // Faults caught: a configuration string whose fields land in the wrong slots
 // of the self-extractor (an empty field shifting the later ones, a "|" inside
-// a field, a run step that can never happen); volume names the reader would
-// not look for; command lines read wrongly. (The packer scrambles with the
-// core's functions, tested in tests/archive.)
+// a field, a run step that can never happen); command lines read wrongly.
+// (The packer's scrambling and volume names are the core's and the writer's,
+// tested with them in tests/archive.)
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "tools/mrvpack/configuration_string.h"
 #include "tools/mrvpack/pack_options.h"
-#include "tools/mrvpack/volume_set.h"
 #include "ui/portable/configuration.h"
 
 namespace {
@@ -152,26 +151,6 @@ TEST(ConfigurationString, RefusesWhatTheStubWouldMisread)
         EXPECT_FALSE(BuildConfigurationString(fields, text, error));
         EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
     }
-}
-
-TEST(VolumeNames, FollowTheReadersRule)
-{
-    struct Case {
-        const char* first;
-        uint32_t index;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/tmp/a/set.mrv", 0, "/tmp/a/set.mrv"},
-        {"/tmp/a/set.mrv", 1, "/tmp/a/set-000.mrv"},
-        {"/tmp/a/set.mrv", 2, "/tmp/a/set-001.mrv"},
-        {"C:\\Data\\set.up.exe", 1, "C:\\Data\\set.up-000.mrv"},
-        {"/tmp/a/set", 11, "/tmp/a/set-010.mrv"},
-        {"/tmp/a.b/set", 1, "/tmp/a.b/set-000.mrv"},
-        {"/tmp/my disk.x/set", 101, "/tmp/my disk.x/set-100.mrv"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
 }
 
 TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)

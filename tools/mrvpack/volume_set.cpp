@@ -38,21 +38,6 @@ Bytes MainHeaderBytes(const ArchiveSettings& settings, bool first)
 
 } // namespace
 
-std::string VolumeName(const std::string& firstPath, uint32_t index)
-{
-    if (index == 0)
-        return firstPath;
-    // The extension is the last dot after the last separator and space.
-    size_t stop = firstPath.find_last_of("/\\ ");
-    size_t dot = firstPath.rfind('.');
-    std::string base = firstPath;
-    if (dot != std::string::npos && (stop == std::string::npos || dot > stop))
-        base = firstPath.substr(0, dot);
-    char number[16];
-    snprintf(number, sizeof number, "-%03u.mrv", index - 1);
-    return base + number;
-}
-
 bool VolumeSet::Fail(const std::string& message)
 {
     error = message;
@@ -95,7 +80,7 @@ bool VolumeSet::Open(const ArchiveSettings& wanted)
 bool VolumeSet::StartVolume()
 {
     uint32_t index = static_cast<uint32_t>(finalNames.size());
-    std::string target = VolumeName(settings.path, index);
+    std::string target = index == 0 ? settings.path : NextVolumePath(finalNames.back());
     std::string temporary = TemporaryNameFor(target);
     file = fopen(temporary.c_str(), "w+b");
     if (file == nullptr)

@@ -117,7 +117,13 @@ private:
 void PutU16(Bytes& out, uint16_t value);
 void PutU32(Bytes& out, uint32_t value);
 
-// The names of the volumes after `firstPath`, as the reader derives them
-// (archive/volume_name.h): `count` paths, the first path included. Empty
-// when a name does not fit a path buffer.
+// Volume names by the reader's rule (archive/volume_name.h), for paths of
+// any length: the name that follows `path`, and the name of volume `index`
+// of the set whose first volume is `firstPath` (index 0). Empty when a name
+// cannot be made.
+std::string NextVolumePath(const std::string& path);
+std::string VolumeName(const std::string& firstPath, uint32_t index);
+// The names of the volumes after `firstPath` as the reader follows them:
+// `count` paths, the first path included. Empty when a name does not fit
+// the reader's path buffers.
 std::vector<std::string> VolumePaths(const std::string& firstPath, size_t count);
