@@ -12,15 +12,6 @@
 #include "decoder/model.h"
 #include "decoder/model_heap.h"
 
-uint32_t DosStampOf(FileTime time)
-{
-    uint16_t date = 0;
-    uint16_t clock = 0;
-    if (!PlatformFileTimeToDosDateTime(time, &date, &clock))
-        return 0;
-    return (static_cast<uint32_t>(date) << 16) | clock;
-}
-
 FileTime FileTimeNow()
 {
     using namespace std::chrono;
@@ -107,7 +98,7 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
     settings.volumeSize = options.volumeSize;
     settings.prefix = stub;
     settings.archiveFlags = solid ? kArchiveSolid : 0;
-    settings.stamp = DosStampOf(FileTimeNow());
+    settings.stamp = FileTimeToStamp(FileTimeNow());
     settings.comment = comment;
     if (!volumes.Open(settings))
         return Fail(volumes.Error());
@@ -132,7 +123,7 @@ bool Packer::PackItem(const SourceItem& item)
     EntryHeader header;
     header.name = item.storedName;
     header.attributes = item.attributes;
-    header.stamp = DosStampOf(item.writeTime);
+    header.stamp = FileTimeToStamp(item.writeTime);
     AppendUtRecord(header.extra, item.creationTime, item.accessTime, item.writeTime);
     if (options.scramble)
         header.entryFlags = kEntryScrambled;
@@ -165,8 +156,7 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
         // previous compressed entry.
         if (solid && coder->modelStarted)
             order = 1;
-        header.codingParameters = static_cast<uint32_t>(order - 1) |
-                                  ((options.memoryMiB - 1) << 4);
+        header.codingParameters = MakeCodingParameters(order, options.memoryMiB);
     }
     if (!volumes.BeginEntry(header, item.size > 0))
         return Fail(volumes.Error());

@@ -14,8 +14,8 @@ typedef std::vector<uint8_t> Bytes;
 
 struct WriterMainHeader {
     uint16_t version = 1;
-    uint32_t stampA = 0;
-    uint32_t stampB = 0;
+    uint32_t archiveStamp = 0;
+    uint32_t secondArchiveStamp = 0;
     uint16_t archiveFlags = 0; // 0x40: solid
     Bytes extraBlock;
     std::string comment;
@@ -116,6 +116,7 @@ private:
 // Little-endian helpers, also handy for hand-made fixtures.
 void PutU16(Bytes& out, uint16_t value);
 void PutU32(Bytes& out, uint32_t value);
+void PutEndRecord(Bytes& out);
 
 // Volume names by the reader's rule (archive/volume_name.h), for paths of
 // any length: the name that follows `path`, and the name of volume `index`

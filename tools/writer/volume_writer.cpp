@@ -95,7 +95,7 @@ bool ArchiveWriter::AssembleVolumes(const std::vector<Bytes>& forms, const std::
         return false;
     volume.insert(volume.end(), trailer.begin(), trailer.end());
     if (writeEndRecord)
-        PutU32(volume, 0x0605564D);
+        PutEndRecord(volume);
     volumes.push_back(volume);
     return true;
 }
