@@ -40,14 +40,11 @@ bool ArchiveReader::ReadMainHeader()
         ReportReaderMessage(KindError, IdCannotRead, "");
         return false;
     }
-    MainHeader decoded = MainHeader();
-    DecodeMainHeader(raw, decoded);
-    if (decoded.version > kNewestVersion) {
-        mainHeader.version = decoded.version;
+    DecodeMainHeader(raw, mainHeader);
+    if (mainHeader.version > kNewestVersion) {
         ReportReaderMessage(KindInformation, IdPlainText, kVersionNotice);
         return false;
     }
-    mainHeader = decoded;
 
     if (mainHeader.extraLength != 0) {
         void* block = nullptr;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
 #include "archive/records.h"
 
@@ -49,7 +48,10 @@ const uint8_t kMainBytes[kMainHeaderSize] = {
 // A copy on the heap of exactly the record's size, so that a sanitizer sees
 // any read past it.
 struct HeapCopy {
-    HeapCopy(const uint8_t* bytes, size_t size) : data(new uint8_t[size]) { memcpy(data, bytes, size); }
+    HeapCopy(const uint8_t* bytes, size_t size) : data(new uint8_t[size])
+    {
+        memcpy(data, bytes, size);
+    }
     ~HeapCopy() { delete[] data; }
     uint8_t* data;
 };
