@@ -32,26 +32,19 @@ bool ArchiveReader::ReadMainHeader()
     free(mainHeader.comment);
     mainHeader = MainHeader();
 
-    uint8_t raw[kMainHeaderSize - 4];
-    if (archiveFile->Read(raw, sizeof raw) != sizeof raw) {
+    // The signature has been read by the scan that found it.
+    uint8_t raw[kMainHeaderSize];
+    StoreU32(raw, kMainHeaderSignature);
+    if (archiveFile->Read(raw + kSignatureSize, kMainHeaderSize - kSignatureSize) !=
+        kMainHeaderSize - kSignatureSize) {
         ReportReaderMessage(KindError, IdCannotRead, "");
         return false;
     }
-    mainHeader.version = LoadU16(raw + 0);
-    if (mainHeader.version > 1) {
+    DecodeMainHeader(raw, mainHeader);
+    if (mainHeader.version > kNewestVersion) {
         ReportReaderMessage(KindInformation, IdPlainText, kVersionNotice);
         return false;
     }
-    mainHeader.stampA = LoadU32(raw + 2);
-    mainHeader.stampB = LoadU32(raw + 6);
-    mainHeader.unnamedByte = raw[10];
-    mainHeader.archiveFlags = LoadU16(raw + 11);
-    mainHeader.unnamed16a = LoadU16(raw + 13);
-    mainHeader.unnamed16b = LoadU16(raw + 15);
-    mainHeader.unnamed32a = LoadU32(raw + 17);
-    mainHeader.unnamed32b = LoadU32(raw + 21);
-    mainHeader.extraLength = LoadU16(raw + 25);
-    mainHeader.commentLength = LoadU16(raw + 27);
 
     if (mainHeader.extraLength != 0) {
         void* block = nullptr;
@@ -75,31 +68,20 @@ bool ArchiveReader::ReadLocalHeader()
     free(localHeader.extraField);
     localHeader = LocalHeader();
 
-    uint32_t signature = archiveFile->ReadU32();
-    if (signature == kEndRecordSignature)
+    uint8_t raw[kLocalHeaderSize];
+    StoreU32(raw, archiveFile->ReadU32());
+    if (DecodeEndRecord(raw))
         return false;
-    if (signature != kLocalHeaderSignature) {
+    if (LoadU32(raw) != kLocalHeaderSignature) {
         ReportReaderMessage(KindError, IdBadHeader, "");
         return false;
     }
-    uint8_t raw[kLocalHeaderSize - 4];
-    if (archiveFile->Read(raw, sizeof raw) != sizeof raw) {
+    if (archiveFile->Read(raw + kSignatureSize, kLocalHeaderSize - kSignatureSize) !=
+        kLocalHeaderSize - kSignatureSize) {
         ReportReaderMessage(KindError, IdCannotRead, "");
         return false;
     }
-    localHeader.codingParameters = LoadU32(raw + 0);
-    localHeader.stamp = LoadU32(raw + 4);
-    localHeader.crc = LoadU32(raw + 8);
-    localHeader.storedSize = LoadU32(raw + 12);
-    localHeader.unpackedSize = LoadU32(raw + 16);
-    localHeader.unnamedByte1 = raw[20];
-    localHeader.method = raw[21];
-    localHeader.unnamedByte2 = raw[22];
-    localHeader.entryFlags = raw[23];
-    localHeader.attributes = LoadU32(raw + 24);
-    localHeader.nameLength = LoadU16(raw + 28);
-    localHeader.extraLength = LoadU16(raw + 30);
-    localHeader.unnamed16 = LoadU16(raw + 32);
+    DecodeLocalHeader(raw, localHeader);
 
     // A header cut short by the end of the file is damage like any other:
     // the entries after it are lost.

@@ -4,8 +4,8 @@
 
 bool ArchiveReader::DecodeCompressed()
 {
-    int order = static_cast<int>(localHeader.codingParameters & 15) + 1;
-    uint32_t sizeMiB = ((localHeader.codingParameters >> 4) & 255) + 1;
+    int order = CodingOrder(localHeader.codingParameters);
+    uint32_t sizeMiB = CodingModelMiB(localHeader.codingParameters);
     // The heap outlives the entry: entries that ask for the same size go on
     // in the one already reserved.
     if (sizeMiB != modelSizeMiB) {

@@ -187,10 +187,10 @@ bool ArchiveReader::ExtractEntry(BufferedFile* file)
 // 0 words, which SetEntryTimes takes as "no time".
 static void EntryDosWords(const ArchiveReader& reader, uint16_t* date, uint16_t* time)
 {
-    if (reader.hasUtTimes != 0)
-        FileTimeToLocalDos(reader.utTimes[2], date, time);
-    else
-        StoredDosToLocalDos(reader.localHeader.stamp, date, time);
+    FileTime utc = 0;
+    const FileTime* utTimes = reader.hasUtTimes != 0 ? reader.utTimes : nullptr;
+    if (EntryWriteTime(reader.localHeader.stamp, utTimes, &utc))
+        FileTimeToLocalDos(utc, date, time);
 }
 
 uint16_t ArchiveReader::EntryDosDate()

@@ -7,6 +7,13 @@
 
 enum : uint32_t { kScanStepLimit = 100000 };
 
+// Moves back over bytes just read; false (reported by the file) when the
+// move fails.
+static bool MoveBack(BufferedFile& file, uint32_t count)
+{
+    return file.Seek(-static_cast<int32_t>(count), BufferedFile::FromCurrent) == 0;
+}
+
 bool ArchiveReader::LocateArchive()
 {
     BufferedFile& file = *archiveFile;
@@ -16,33 +23,35 @@ bool ArchiveReader::LocateArchive()
         // itself runs to the next one however far it is.
         if (steps >= kScanStepLimit)
             return false;
-        uint8_t byte;
+        uint8_t signature[kSignatureSize];
         do {
-            byte = file.ReadByte();
+            signature[0] = file.ReadByte();
             if (file.errorFlag != 0)
                 return false;
             ++steps;
-        } while (byte != 0x4D);
+        } while (signature[0] != kSignatureFirstByte);
         bool atFileStart = steps == 1;
 
-        uint8_t rest[3];
-        if (file.Read(rest, 3) != 3)
+        const uint32_t rest = kSignatureSize - 1;
+        if (file.Read(signature + 1, rest) != rest)
             return false;
-        if (rest[0] == 0x56 && rest[1] == 0x01 && rest[2] == 0x02) {
+        if (LoadU32(signature) == kMainHeaderSignature) {
             // A plain archive file gets its version checked by ReadMainHeader.
             if (atFileStart)
                 return true;
+            // The version follows the signature; the position stays after
+            // the signature, where ReadMainHeader goes on.
             uint8_t version[2];
-            if (file.Read(version, 2) != 2)
+            if (file.Read(version, sizeof version) != sizeof version)
                 return false;
-            if (file.Seek(-2, 1) != 0)
+            if (!MoveBack(file, sizeof version))
                 return false;
-            if (LoadU16(version) <= 1)
+            if (LoadU16(version) <= kNewestVersion)
                 return true;
         }
         // Back to just after the 'M': a signature may start inside the three
         // bytes just read.
-        if (file.Seek(-3, 1) != 0)
+        if (!MoveBack(file, rest))
             return false;
         ++steps;
     }

@@ -40,10 +40,10 @@ void UnscrambleChunk(const uint8_t key[kScrambleKeySize], uint8_t* chunk, uint32
 }
 
 void ScrambleChunk(const uint8_t key[kScrambleKeySize], uint8_t* data, uint32_t length,
-                   uint32_t position)
+                   uint64_t position)
 {
     for (uint32_t i = 0; i < length; ++i) {
-        uint32_t r = (position + i) % kScrambleKeySize;
+        uint32_t r = static_cast<uint32_t>((position + i) % kScrambleKeySize);
         data[i] = RotateRight(static_cast<uint8_t>(data[i] ^ key[r]), r);
     }
 }

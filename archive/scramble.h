@@ -19,4 +19,4 @@ void UnscrambleChunk(const uint8_t key[kScrambleKeySize], uint8_t* chunk, uint32
 // being the byte at `position` in the entry's whole stored data (counted
 // across its volume parts), so that a stream can be scrambled piece by piece.
 void ScrambleChunk(const uint8_t key[kScrambleKeySize], uint8_t* data, uint32_t length,
-                   uint32_t position);
+                   uint64_t position);

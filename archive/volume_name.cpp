@@ -35,16 +35,25 @@ bool NextVolumeName(char* path, uint32_t size)
 {
     if (path == nullptr || size == 0)
         return false;
-    char work[kPathSize + sizeof kFirstNumber + sizeof kVolumeExtension];
-    if (strlen(path) >= sizeof work - sizeof kFirstNumber - sizeof kVolumeExtension)
-        return false;
-    strcpy(work, path);
-    CutExtension(work);
+    // The extension is cut in place, and put back should the new name not
+    // fit: the path is never copied, so that it may have any length.
+    char* extension = const_cast<char*>(FindExtension(path));
+    const char cutCharacter = *extension;
+    *extension = '\0';
 
-    char* name = const_cast<char*>(FindFileNamePart(work));
-    char* counter = FindCounter(name);
+    char* counter = FindCounter(const_cast<char*>(FindFileNamePart(path)));
+    size_t length = static_cast<size_t>(extension - path) + strlen(kVolumeExtension);
+    if (counter == nullptr)
+        length += strlen(kFirstNumber);
+    else if (strspn(counter, "9") == strlen(counter))
+        length += 1; // past all nines the counter grows a digit
+    if (length >= size) {
+        *extension = cutCharacter;
+        return false;
+    }
+
     if (counter == nullptr) {
-        strcat(work, kFirstNumber);
+        strcat(path, kFirstNumber);
     } else {
         char* digit = counter + strlen(counter);
         bool carry = true;
@@ -60,10 +69,6 @@ bool NextVolumeName(char* path, uint32_t size)
             *counter = '1';
         }
     }
-    strcat(work, kVolumeExtension);
-
-    if (strlen(work) >= size)
-        return false;
-    strcpy(path, work);
+    strcat(path, kVolumeExtension);
     return true;
 }

@@ -10,5 +10,6 @@
 // three or more decimal digits, that number goes up by one (-009 -> -010,
 // -999 -> -1000), else "-000" is added; then ".mrv" is appended. Only the
 // file-name part is searched for the dash, so a dash in a folder name is left
-// alone. False, with `path` unchanged, when the new name does not fit.
+// alone. False, with `path` unchanged, when the new name does not fit; the
+// path itself may have any length.
 bool NextVolumeName(char* path, uint32_t size);

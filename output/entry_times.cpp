@@ -11,8 +11,7 @@ void StoredDosToLocalDos(uint32_t stamp, uint16_t* dosDate, uint16_t* dosTime)
     *dosDate = 0;
     *dosTime = 0;
     FileTime utc;
-    if (!PlatformDosDateTimeToFileTime(static_cast<uint16_t>(stamp >> 16),
-                                       static_cast<uint16_t>(stamp & 0xFFFF), &utc))
+    if (!StampToFileTime(stamp, &utc))
         return;
     FileTimeToLocalDos(utc, dosDate, dosTime);
 }

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         fwrite(block.data(), 1, kBlock, plain);
     }
     Bytes end;
-    PutU32(end, 0x0605564D);
+    PutEndRecord(end);
     fwrite(end.data(), 1, end.size(), archive);
     bool closed = fclose(archive) == 0;
     closed = fclose(plain) == 0 && closed;

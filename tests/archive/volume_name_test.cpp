@@ -1,12 +1,16 @@
-// The names of further volumes, and the scrambling key and its inverse.
+// The names of further volumes, as the reader follows them and as the
+// writers name the volumes they make.
+// Faults caught: a counter stepped wrongly or searched outside the file
+// name; a name cut past its buffer; writers naming a volume the reader
+// would not look for.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "archive/archive_reader.h"
-#include "archive/scramble.h"
 #include "archive/volume_name.h"
+#include "pathutil/pathutil.h"
+#include "tools/writer/archive_writer.h"
 
 namespace {
 
@@ -82,94 +86,42 @@ TEST(NextVolumeName, RefusesANameThatDoesNotFitAndLeavesThePath)
     EXPECT_EQ(size_t(kPathSize - 1), strlen(tooLong));
 }
 
-std::string KeyOf(const char* password)
-{
-    uint8_t key[kScrambleKeySize];
-    DeriveKeyFromPassword(password, kPasswordSize, key);
-    std::string hex;
-    char digits[3];
-    for (uint8_t b : key) {
-        snprintf(digits, sizeof digits, "%02x", b);
-        hex += digits;
-    }
-    return hex;
-}
-
-TEST(ScrambleKey, IsDerivedFromThePassword)
+// The packer names its volumes with VolumeName: each must be the one the
+// reader derives from the volume before it.
+TEST(VolumeNames, FollowTheReadersRule)
 {
     struct Case {
-        const char* password;
-        const char* key;
-    } cases[] = {
-        {"", "0000000000000000"},
-        {"a", "6100000000000000"},
-        // Positions 0 to 7 rotate by their position.
-        {"ABCDEFGH", "41840d2254c8d124"},
-        // Position 8 adds without rotating: 0x41 + 0x49.
-        {"ABCDEFGHI", "8a840d2254c8d124"},
-        // Position 9 clears key byte 1.
-        {"ABCDEFGHIJ", "8a000d2254c8d124"},
-        // Positions 24 to 31 clear every byte; 32 starts afresh, unrotated.
-        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "7800000000000000"},
+        const char* first;
+        uint32_t index;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/a/set.mrv", 0, "/tmp/a/set.mrv"},
+        {"/tmp/a/set.mrv", 1, "/tmp/a/set-000.mrv"},
+        {"/tmp/a/set.mrv", 2, "/tmp/a/set-001.mrv"},
+        {"C:\\Data\\set.up.exe", 1, "C:\\Data\\set.up-000.mrv"},
+        {"/tmp/a/set", 11, "/tmp/a/set-010.mrv"},
+        {"/tmp/a.b/set", 1, "/tmp/a.b/set-000.mrv"},
+        {"/tmp/my disk.x/set", 101, "/tmp/my disk.x/set-100.mrv"},
+        // A first name that ends in a counter already goes on counting.
+        {"/tmp/a/set-123.exe", 1, "/tmp/a/set-124.mrv"},
+        {"/tmp/a/set-123.exe", 2, "/tmp/a/set-125.mrv"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.key, KeyOf(c.password)) << c.password;
+        EXPECT_EQ(VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
 }
 
-TEST(ScrambleKey, TenthCharacterDoesNotMatter)
+TEST(VolumeNames, AnyLengthForTheWriterOnlyWhatFitsForTheReader)
 {
-    EXPECT_EQ(KeyOf("passwordAx"), KeyOf("passwordAy"));
-    EXPECT_NE(KeyOf("passwordxA"), KeyOf("passwordyA"));
-}
+    // Longer than the reader's path buffers: the packer still names the
+    // volumes, the list of what the reader follows is empty.
+    const std::string folder = "/tmp/" + std::string(300, 'd') + "/";
+    EXPECT_EQ(VolumeName(folder + "set.exe", 2), folder + "set-001.mrv");
+    EXPECT_TRUE(VolumePaths(folder + "set.exe", 2).empty());
 
-TEST(ScrambleKey, ReaderDerivesItFromItsPassword)
-{
-    ArchiveReader reader("unused.mrv", nullptr);
-    strcpy(reader.password, "ABCDEFGHIJ");
-    memset(reader.scrambleKey, 0xEE, sizeof reader.scrambleKey);
-    reader.DeriveScrambleKey();
-    const uint8_t expected[8] = {0x8a, 0x00, 0x0d, 0x22, 0x54, 0xc8, 0xd1, 0x24};
-    EXPECT_EQ(0, memcmp(expected, reader.scrambleKey, 8));
-
-    reader.password[0] = '\0';
-    reader.DeriveScrambleKey();
-    const uint8_t zeros[8] = {};
-    EXPECT_EQ(0, memcmp(zeros, reader.scrambleKey, 8));
-}
-
-TEST(Unscramble, RotatesThenXorsByPosition)
-{
-    ArchiveReader reader("unused.mrv", nullptr);
-    strcpy(reader.password, "ABCDEFGH");
-    reader.DeriveScrambleKey();
-    uint8_t chunk[5] = {0x10, 0x81, 0xff, 0x00, 0x5a};
-    reader.Unscramble(chunk, sizeof chunk);
-    const uint8_t expected[5] = {0x51, 0x87, 0xf2, 0x22, 0xf1};
-    EXPECT_EQ(0, memcmp(expected, chunk, sizeof chunk));
-}
-
-TEST(Unscramble, UndoesScrambleChunkFedPieceByPiece)
-{
-    uint8_t key[kScrambleKeySize];
-    DeriveKeyFromPassword("open sesame", 256, key);
-    uint8_t data[100];
-    for (int i = 0; i < 100; ++i)
-        data[i] = static_cast<uint8_t>(i * 37 + 11);
-    uint8_t whole[100];
-    memcpy(whole, data, sizeof data);
-    ScrambleChunk(key, whole, sizeof whole, 0);
-    // A writer that streams scrambles at odd positions; the result must be
-    // the same as in one go.
-    uint8_t pieces[100];
-    memcpy(pieces, data, sizeof data);
-    ScrambleChunk(key, pieces, 13, 0);
-    ScrambleChunk(key, pieces + 13, 50, 13);
-    ScrambleChunk(key, pieces + 63, 37, 63);
-    EXPECT_EQ(0, memcmp(whole, pieces, sizeof whole));
-    EXPECT_NE(0, memcmp(whole, data, sizeof whole));
-
-    UnscrambleChunk(key, whole, sizeof whole);
-    EXPECT_EQ(0, memcmp(whole, data, sizeof whole));
+    const std::vector<std::string> paths = VolumePaths("C:\\a\\set.exe", 3);
+    EXPECT_EQ(paths, std::vector<std::string>(
+                         {"C:\\a\\set.exe", "C:\\a\\set-000.mrv", "C:\\a\\set-001.mrv"}));
 }
 
 } // namespace

@@ -1,17 +1,15 @@
 // The packer's small parts.
 // Faults caught: a configuration string whose fields land in the wrong slots
 // of the self-extractor (an empty field shifting the later ones, a "|" inside
-// a field, a run step that can never happen); a scrambling that the reader's
-// rule does not undo; volume names the reader would not look for; command
-// lines read wrongly.
+// a field, a run step that can never happen); command lines read wrongly.
+// (The packer's scrambling and volume names are the core's and the writer's,
+// tested with them in tests/archive.)
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "tools/mrvpack/configuration_string.h"
 #include "tools/mrvpack/pack_options.h"
-#include "tools/mrvpack/scramble.h"
-#include "tools/mrvpack/volume_set.h"
 #include "ui/portable/configuration.h"
 
 namespace {
@@ -153,72 +151,6 @@ TEST(ConfigurationString, RefusesWhatTheStubWouldMisread)
         EXPECT_FALSE(BuildConfigurationString(fields, text, error));
         EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
     }
-}
-
-// The reader's rule, written out from the format's description: rotate left
-// by i mod 8, then XOR with key byte i mod 8.
-uint8_t Unscrambled(const ScrambleKey& key, uint64_t position, uint8_t byte)
-{
-    unsigned r = static_cast<unsigned>(position % 8);
-    uint8_t rotated = r == 0 ? byte : static_cast<uint8_t>((byte << r) | (byte >> (8 - r)));
-    return static_cast<uint8_t>(rotated ^ key.bytes[r]);
-}
-
-TEST(Scramble, KeyFollowsTheReadersDerivation)
-{
-    // Position 9 clears key byte 1 whatever the character there.
-    ScrambleKey a = DeriveScrambleKey("abcdefghiX");
-    ScrambleKey b = DeriveScrambleKey("abcdefghiY");
-    EXPECT_EQ(0, memcmp(a.bytes, b.bytes, 8));
-    EXPECT_EQ(a.bytes[1], 0);
-    // Position 8 adds its character to key byte 0 without rotating it.
-    ScrambleKey nine = DeriveScrambleKey("A\x01\x01\x01\x01\x01\x01\x01\x05");
-    EXPECT_EQ(nine.bytes[0], static_cast<uint8_t>('A' + 5));
-    // Position 3 rotates by three bits.
-    ScrambleKey four = DeriveScrambleKey(std::string("\0\0\0\x21", 4));
-    EXPECT_EQ(0, four.bytes[3]); // a zero byte ends the password, as in the reader
-    ScrambleKey three = DeriveScrambleKey("\x01\x01\x01\x21");
-    EXPECT_EQ(three.bytes[3], static_cast<uint8_t>((0x21 << 3) | (0x21 >> 5)));
-    ScrambleKey empty = DeriveScrambleKey("");
-    for (uint8_t byte : empty.bytes)
-        EXPECT_EQ(byte, 0);
-}
-
-TEST(Scramble, ReaderRuleRestoresTheDataAtAnyStartPosition)
-{
-    ScrambleKey key = DeriveScrambleKey("secret password");
-    for (uint64_t start : {0ull, 3ull, 32765ull}) {
-        SCOPED_TRACE(start);
-        uint8_t data[21];
-        for (size_t i = 0; i < sizeof data; ++i)
-            data[i] = static_cast<uint8_t>(i * 37 + 11);
-        uint8_t scrambled[sizeof data];
-        memcpy(scrambled, data, sizeof data);
-        ScrambleBytes(key, start, scrambled, sizeof scrambled);
-        EXPECT_NE(0, memcmp(scrambled, data, sizeof data));
-        for (size_t i = 0; i < sizeof data; ++i)
-            EXPECT_EQ(Unscrambled(key, start + i, scrambled[i]), data[i]) << i;
-    }
-}
-
-TEST(VolumeNames, FollowTheReadersRule)
-{
-    struct Case {
-        const char* first;
-        uint32_t index;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/tmp/a/set.mrv", 0, "/tmp/a/set.mrv"},
-        {"/tmp/a/set.mrv", 1, "/tmp/a/set-000.mrv"},
-        {"/tmp/a/set.mrv", 2, "/tmp/a/set-001.mrv"},
-        {"C:\\Data\\set.up.exe", 1, "C:\\Data\\set.up-000.mrv"},
-        {"/tmp/a/set", 11, "/tmp/a/set-010.mrv"},
-        {"/tmp/a.b/set", 1, "/tmp/a.b/set-000.mrv"},
-        {"/tmp/my disk.x/set", 101, "/tmp/my disk.x/set-100.mrv"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
 }
 
 TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)

@@ -1,25 +1,17 @@
 #include "tools/mrvpack/packer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
 #include "archive/crc32.h"
 #include "archive/records.h"
+#include "archive/scramble.h"
 #include "decoder/encode_entry.h"
 #include "decoder/model.h"
 #include "decoder/model_heap.h"
 #include "tools/mrvpack/pe_checksum.h"
-#include "tools/mrvpack/scramble.h"
-
-uint32_t DosStampOf(FileTime time)
-{
-    uint16_t date = 0;
-    uint16_t clock = 0;
-    if (!PlatformFileTimeToDosDateTime(time, &date, &clock))
-        return 0;
-    return (static_cast<uint32_t>(date) << 16) | clock;
-}
 
 FileTime FileTimeNow()
 {
@@ -34,7 +26,7 @@ FileTime FileTimeNow()
 class StoredSink : public ByteSink {
 public:
     explicit StoredSink(VolumeSet& volumes) : volumes(volumes) {}
-    void StartEntry(const ScrambleKey* entryKey)
+    void StartEntry(const uint8_t* entryKey)
     {
         key = entryKey;
         position = 0;
@@ -43,7 +35,12 @@ public:
     {
         if (key != nullptr) {
             scratch.assign(data, data + count);
-            ScrambleBytes(*key, position, scratch.data(), count);
+            // In pieces a 32-bit length can hold; the position keeps them in step.
+            for (size_t done = 0; done < count;) {
+                uint32_t piece = static_cast<uint32_t>(std::min<size_t>(count - done, 1u << 30));
+                ScrambleChunk(key, scratch.data() + done, piece, position + done);
+                done += piece;
+            }
             data = scratch.data();
         }
         position += count;
@@ -52,7 +49,7 @@ public:
 
 private:
     VolumeSet& volumes;
-    const ScrambleKey* key = nullptr;
+    const uint8_t* key = nullptr; // kScrambleKeySize bytes
     uint64_t position = 0;
     Bytes scratch;
 };
@@ -64,7 +61,7 @@ struct Packer::Coder {
     ModelHeap heap;
     Model model{heap};
     StoredSink sink;
-    ScrambleKey key = {};
+    uint8_t key[kScrambleKeySize] = {};
     bool modelStarted = false;
 };
 
@@ -85,7 +82,8 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
                   const std::string& comment, PackSummary& summary)
 {
     coder.reset(new Coder(volumes));
-    coder->key = DeriveScrambleKey(options.password);
+    DeriveKeyFromPassword(options.password.c_str(), static_cast<uint32_t>(options.password.size()),
+                          coder->key);
     if (options.method == 1 && !coder->heap.heapReserve(options.memoryMiB)) {
         outOfMemory = true;
         return Fail("cannot have " + std::to_string(options.memoryMiB) + " MiB for the model");
@@ -102,7 +100,7 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
     settings.prefix = stub;
     settings.prefixChecksumAt = ChecksumFieldToKeep(stub);
     settings.archiveFlags = solid ? kArchiveSolid : 0;
-    settings.stamp = DosStampOf(FileTimeNow());
+    settings.stamp = FileTimeToStamp(FileTimeNow());
     settings.comment = comment;
     if (!volumes.Open(settings))
         return Fail(volumes.Error());
@@ -127,7 +125,7 @@ bool Packer::PackItem(const SourceItem& item)
     EntryHeader header;
     header.name = item.storedName;
     header.attributes = item.attributes;
-    header.stamp = DosStampOf(item.writeTime);
+    header.stamp = FileTimeToStamp(item.writeTime);
     AppendUtRecord(header.extra, item.creationTime, item.accessTime, item.writeTime);
     if (options.scramble)
         header.entryFlags = kEntryScrambled;
@@ -160,12 +158,11 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
         // previous compressed entry.
         if (solid && coder->modelStarted)
             order = 1;
-        header.codingParameters = static_cast<uint32_t>(order - 1) |
-                                  ((options.memoryMiB - 1) << 4);
+        header.codingParameters = MakeCodingParameters(order, options.memoryMiB);
     }
     if (!volumes.BeginEntry(header, item.size > 0))
         return Fail(volumes.Error());
-    coder->sink.StartEntry(options.scramble ? &coder->key : nullptr);
+    coder->sink.StartEntry(options.scramble ? coder->key : nullptr);
     std::unique_ptr<EntryEncoder> encoder;
     if (compress) {
         encoder.reset(new EntryEncoder(coder->model, coder->sink));

@@ -17,9 +17,6 @@
 // The format keeps an entry's unpacked size in 32 bits.
 const uint64_t kMaxEntrySize = 0xFFFFFFFFu;
 
-// The DOS stamp of a file time, as the same calendar value (the reader takes
-// the stamp as UTC); 0 outside 1980-2107.
-uint32_t DosStampOf(FileTime time);
 FileTime FileTimeNow();
 
 struct PackSummary {

@@ -6,6 +6,7 @@
 #include "archive/records.h"
 #include "tools/mrvpack/pack_system.h"
 #include "tools/mrvpack/pe_checksum.h"
+#include "tools/writer/writer_records.h"
 
 namespace {
 
@@ -19,40 +20,18 @@ const uint64_t kMaxPart = 0xFFFFFFFFu;
 
 Bytes MainHeaderBytes(const ArchiveSettings& settings, bool first)
 {
+    WriterMainHeader header;
+    header.version = kNewestVersion;
+    header.archiveStamp = settings.stamp;
+    header.secondArchiveStamp = settings.stamp;
+    header.archiveFlags = settings.archiveFlags;
+    header.comment = settings.comment;
     Bytes out;
-    PutU32(out, kMainHeaderSignature);
-    PutU16(out, 1);
-    PutU32(out, settings.stamp);
-    PutU32(out, settings.stamp);
-    out.push_back(0);
-    PutU16(out, settings.archiveFlags);
-    PutU16(out, 0);
-    PutU16(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU16(out, 0); // no extra block
-    const std::string& comment = first ? settings.comment : std::string();
-    PutU16(out, static_cast<uint16_t>(comment.size()));
-    out.insert(out.end(), comment.begin(), comment.end());
+    PutMainHeader(out, header, first);
     return out;
 }
 
 } // namespace
-
-std::string VolumeName(const std::string& firstPath, uint32_t index)
-{
-    if (index == 0)
-        return firstPath;
-    // The extension is the last dot after the last separator and space.
-    size_t stop = firstPath.find_last_of("/\\ ");
-    size_t dot = firstPath.rfind('.');
-    std::string base = firstPath;
-    if (dot != std::string::npos && (stop == std::string::npos || dot > stop))
-        base = firstPath.substr(0, dot);
-    char number[16];
-    snprintf(number, sizeof number, "-%03u.mrv", index - 1);
-    return base + number;
-}
 
 bool VolumeSet::Fail(const std::string& message)
 {
@@ -96,7 +75,7 @@ bool VolumeSet::Open(const ArchiveSettings& wanted)
 bool VolumeSet::StartVolume()
 {
     uint32_t index = static_cast<uint32_t>(finalNames.size());
-    std::string target = VolumeName(settings.path, index);
+    std::string target = index == 0 ? settings.path : NextVolumePath(finalNames.back());
     std::string temporary = TemporaryNameFor(target);
     file = fopen(temporary.c_str(), "w+b");
     if (file == nullptr)
@@ -125,21 +104,18 @@ bool VolumeSet::CloseVolume()
 
 bool VolumeSet::WriteLocalHeader(uint32_t storedSize, uint8_t flags)
 {
-    Bytes out;
-    PutU32(out, kLocalHeaderSignature);
-    PutU32(out, current.codingParameters);
-    PutU32(out, current.stamp);
-    PutU32(out, 0); // CRC, completed by EndEntry
-    PutU32(out, storedSize);
-    PutU32(out, 0); // unpacked size, completed by EndEntry
-    out.push_back(0);
-    out.push_back(current.method);
-    out.push_back(0);
-    out.push_back(flags);
-    PutU32(out, current.attributes);
-    PutU16(out, static_cast<uint16_t>(current.name.size()));
-    PutU16(out, static_cast<uint16_t>(current.extra.size()));
-    PutU16(out, 0);
+    LocalHeader fields = LocalHeader();
+    fields.codingParameters = current.codingParameters;
+    fields.stamp = current.stamp;
+    fields.storedSize = storedSize; // the CRC and unpacked size are completed by EndEntry
+    fields.method = current.method;
+    fields.entryFlags = flags;
+    fields.attributes = current.attributes;
+    fields.nameLength = static_cast<uint16_t>(current.name.size());
+    fields.extraLength = static_cast<uint16_t>(current.extra.size());
+    uint8_t raw[kLocalHeaderSize];
+    EncodeLocalHeader(fields, raw);
+    Bytes out(raw, raw + sizeof raw);
     out.insert(out.end(), current.name.begin(), current.name.end());
     out.insert(out.end(), current.extra.begin(), current.extra.end());
     return Put(out.data(), out.size());
@@ -207,22 +183,27 @@ bool VolumeSet::WriteData(const uint8_t* data, size_t count)
     return true;
 }
 
+// The CRC, stored size and unpacked size are adjacent: one write.
+static_assert(kLocalStoredSizeOffset == kLocalCrcOffset + 4 &&
+                  kLocalUnpackedSizeOffset == kLocalStoredSizeOffset + 4,
+              "the fields completed in place are one run of bytes");
+
 bool VolumeSet::Patch(const Part& part, uint32_t crc, uint32_t unpackedSize, uint8_t flags)
 {
-    Bytes fields;
-    PutU32(fields, crc);
-    PutU32(fields, static_cast<uint32_t>(part.storedSize));
-    PutU32(fields, unpackedSize);
+    uint8_t fields[kLocalUnpackedSizeOffset + 4 - kLocalCrcOffset];
+    StoreU32(fields, crc);
+    StoreU32(fields + (kLocalStoredSizeOffset - kLocalCrcOffset),
+             static_cast<uint32_t>(part.storedSize));
+    StoreU32(fields + (kLocalUnpackedSizeOffset - kLocalCrcOffset), unpackedSize);
     bool inCurrent = part.volume + 1 == finalNames.size() && file != nullptr;
     FILE* target = inCurrent ? file : fopen(temporaryNames[part.volume].c_str(), "r+b");
     if (target == nullptr)
         return Fail("cannot reopen " + temporaryNames[part.volume] + ": " + strerror(errno));
     uint64_t end = inCurrent ? TellFile(file) : 0;
-    // CRC, stored size and unpacked size are adjacent (offsets 12-23), the
-    // entry flags at 27.
-    bool written = SeekFile(target, part.headerOffset + 12) &&
-                   fwrite(fields.data(), 1, fields.size(), target) == fields.size() &&
-                   SeekFile(target, part.headerOffset + 27) && fputc(flags, target) != EOF;
+    bool written = SeekFile(target, part.headerOffset + kLocalCrcOffset) &&
+                   fwrite(fields, 1, sizeof fields, target) == sizeof fields &&
+                   SeekFile(target, part.headerOffset + kLocalEntryFlagsOffset) &&
+                   fputc(flags, target) != EOF;
     if (inCurrent)
         written = SeekFile(target, end) && written;
     else
@@ -253,7 +234,7 @@ bool VolumeSet::Finish()
     if (file == nullptr || inEntry)
         return Fail("the archive was not completed");
     Bytes end;
-    PutU32(end, kEndRecordSignature);
+    PutEndRecord(end);
     if (!Put(end.data(), end.size()) || fflush(file) != 0 || !CloseVolume())
         return false;
     // The checksum covers the whole first file, archive included.

@@ -34,10 +34,6 @@ struct EntryHeader {
     uint32_t attributes = 0;
 };
 
-// Second volume "name-000.mrv", then -001 ...: the name the reader derives
-// from the first volume's name (the last extension goes).
-std::string VolumeName(const std::string& firstPath, uint32_t index);
-
 class VolumeSet {
 public:
     ~VolumeSet() { Abort(); }

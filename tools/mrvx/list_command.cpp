@@ -14,14 +14,9 @@ namespace {
 std::string LocalTimeText(const ArchiveReader& reader)
 {
     FileTime utc = 0;
-    if (reader.hasUtTimes != 0) {
-        utc = reader.utTimes[2];
-    } else {
-        uint32_t stamp = reader.localHeader.stamp;
-        if (!PlatformDosDateTimeToFileTime(static_cast<uint16_t>(stamp >> 16),
-                                           static_cast<uint16_t>(stamp), &utc))
-            utc = 0;
-    }
+    const FileTime* utTimes = reader.hasUtTimes != 0 ? reader.utTimes : nullptr;
+    if (!EntryWriteTime(reader.localHeader.stamp, utTimes, &utc))
+        utc = 0;
     FileTime local = 0;
     if (utc == 0 || !PlatformFileTimeToLocalFileTime(utc, &local))
         return std::string(19, ' ');
@@ -54,8 +49,8 @@ std::string MethodText(const LocalHeader& header)
     } else if (header.method == kMethodStored) {
         snprintf(text, sizeof text, "Stored");
     } else if (header.method == kMethodCompressed) {
-        unsigned order = (header.codingParameters & 15) + 1;
-        unsigned mib = ((header.codingParameters >> 4) & 255) + 1;
+        unsigned order = static_cast<unsigned>(CodingOrder(header.codingParameters));
+        unsigned mib = CodingModelMiB(header.codingParameters);
         // Order 1 goes on with the model of the entry before.
         if (order == 1)
             snprintf(text, sizeof text, "PPMd:o+:%uM", mib);

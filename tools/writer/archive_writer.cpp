@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "archive/crc32.h"
+#include "archive/records.h"
 #include "archive/scramble.h"
 #include "decoder/encode_entry.h"
 #include "decoder/model.h"
@@ -19,6 +20,13 @@ void PutU32(Bytes& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutEndRecord(Bytes& out)
+{
+    uint8_t raw[kEndRecordSize];
+    EncodeEndRecord(raw);
+    out.insert(out.end(), raw, raw + sizeof raw);
 }
 
 uint32_t WriterCrc32(const Bytes& data)
@@ -49,26 +57,25 @@ WriterEntry CompressedEntry(const std::string& name, const Bytes& data, int orde
     WriterEntry entry;
     entry.name = name;
     entry.data = data;
-    entry.method = 1;
-    entry.codingParameters = static_cast<uint32_t>((order - 1) & 15) | (((mib - 1) & 255) << 4);
+    entry.method = kMethodCompressed;
+    entry.codingParameters = MakeCodingParameters(order, mib);
     return entry;
 }
 
 void AppendSubRecord(Bytes& extra, uint16_t tag, const Bytes& data)
 {
-    PutU16(extra, tag);
-    PutU16(extra, static_cast<uint16_t>(data.size()));
+    uint8_t raw[kSubRecordHeaderSize];
+    EncodeSubRecordHeader(tag, static_cast<uint16_t>(data.size()), raw);
+    extra.insert(extra.end(), raw, raw + sizeof raw);
     extra.insert(extra.end(), data.begin(), data.end());
 }
 
 void AppendUtRecord(Bytes& extra, uint64_t time1, uint64_t time2, uint64_t time3)
 {
-    Bytes data;
-    for (uint64_t t : {time1, time2, time3}) {
-        PutU32(data, static_cast<uint32_t>(t >> 32));
-        PutU32(data, static_cast<uint32_t>(t));
-    }
-    AppendSubRecord(extra, 0x5455, data);
+    const FileTime times[3] = {time1, time2, time3};
+    Bytes data(kUtDataSize);
+    EncodeUtRecord(times, data.data());
+    AppendSubRecord(extra, kUtTag, data);
 }
 
 // The writer's own model, apart from the process-wide one the reader uses,
@@ -106,12 +113,12 @@ bool ArchiveWriter::PlainStoredForm(const WriterEntry& entry, Bytes& stored)
         stored = entry.stored;
         return true;
     }
-    if (entry.method != 1) {
+    if (entry.method != kMethodCompressed) {
         stored = entry.data;
         return true;
     }
-    int order = static_cast<int>(entry.codingParameters & 15) + 1;
-    uint32_t mib = ((entry.codingParameters >> 4) & 255) + 1;
+    int order = CodingOrder(entry.codingParameters);
+    uint32_t mib = CodingModelMiB(entry.codingParameters);
     // Same size keeps the heap's contents, as the reader's does.
     if (order != 1 && !encoder->heap.heapReserve(mib))
         return false;
@@ -122,18 +129,16 @@ bool ArchiveWriter::PlainStoredForm(const WriterEntry& entry, Bytes& stored)
 
 void PutMainHeader(Bytes& out, const WriterMainHeader& header, bool withComment)
 {
-    PutU32(out, 0x0201564D);
-    PutU16(out, header.version);
-    PutU32(out, header.stampA);
-    PutU32(out, header.stampB);
-    out.push_back(0);
-    PutU16(out, header.archiveFlags);
-    PutU16(out, 0);
-    PutU16(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU16(out, static_cast<uint16_t>(header.extraBlock.size()));
-    PutU16(out, static_cast<uint16_t>(withComment ? header.comment.size() : 0));
+    MainHeader fields = MainHeader();
+    fields.version = header.version;
+    fields.archiveStamp = header.archiveStamp;
+    fields.secondArchiveStamp = header.secondArchiveStamp;
+    fields.archiveFlags = header.archiveFlags;
+    fields.extraLength = static_cast<uint16_t>(header.extraBlock.size());
+    fields.commentLength = static_cast<uint16_t>(withComment ? header.comment.size() : 0);
+    uint8_t raw[kMainHeaderSize];
+    EncodeMainHeader(fields, raw);
+    out.insert(out.end(), raw, raw + sizeof raw);
     out.insert(out.end(), header.extraBlock.begin(), header.extraBlock.end());
     if (withComment)
         out.insert(out.end(), header.comment.begin(), header.comment.end());
@@ -141,25 +146,28 @@ void PutMainHeader(Bytes& out, const WriterMainHeader& header, bool withComment)
 
 uint8_t EntryFlags(const WriterEntry& entry)
 {
-    return static_cast<uint8_t>(entry.entryFlags | (entry.scramble ? 0x01 : 0));
+    return static_cast<uint8_t>(entry.entryFlags | (entry.scramble ? kEntryScrambled : 0));
 }
 
 void PutLocalHeader(Bytes& out, const WriterEntry& entry, uint8_t flags, uint32_t storedSize)
 {
-    PutU32(out, 0x0403564D);
-    PutU32(out, entry.codingParameters);
-    PutU32(out, entry.stamp);
-    PutU32(out, entry.useCrc ? entry.crc : WriterCrc32(entry.data));
-    PutU32(out, storedSize);
-    PutU32(out, entry.useUnpackedSize ? entry.unpackedSize : static_cast<uint32_t>(entry.data.size()));
-    out.push_back(0);
-    out.push_back(entry.method);
-    out.push_back(0);
-    out.push_back(flags);
-    PutU32(out, entry.attributes);
-    PutU16(out, entry.useNameLength ? entry.nameLength : static_cast<uint16_t>(entry.name.size()));
-    PutU16(out, entry.useExtraLength ? entry.extraLength : static_cast<uint16_t>(entry.extra.size()));
-    PutU16(out, 0);
+    LocalHeader fields = LocalHeader();
+    fields.codingParameters = entry.codingParameters;
+    fields.stamp = entry.stamp;
+    fields.crc = entry.useCrc ? entry.crc : WriterCrc32(entry.data);
+    fields.storedSize = storedSize;
+    fields.unpackedSize =
+        entry.useUnpackedSize ? entry.unpackedSize : static_cast<uint32_t>(entry.data.size());
+    fields.method = entry.method;
+    fields.entryFlags = flags;
+    fields.attributes = entry.attributes;
+    fields.nameLength =
+        entry.useNameLength ? entry.nameLength : static_cast<uint16_t>(entry.name.size());
+    fields.extraLength =
+        entry.useExtraLength ? entry.extraLength : static_cast<uint16_t>(entry.extra.size());
+    uint8_t raw[kLocalHeaderSize];
+    EncodeLocalHeader(fields, raw);
+    out.insert(out.end(), raw, raw + sizeof raw);
     out.insert(out.end(), entry.name.begin(), entry.name.end());
     out.insert(out.end(), entry.extra.begin(), entry.extra.end());
 }
@@ -179,7 +187,7 @@ bool ArchiveWriter::Build(Bytes& out)
     }
     out.insert(out.end(), trailer.begin(), trailer.end());
     if (writeEndRecord)
-        PutU32(out, 0x0605564D);
+        PutEndRecord(out);
     return true;
 }
 

@@ -14,8 +14,8 @@ typedef std::vector<uint8_t> Bytes;
 
 struct WriterMainHeader {
     uint16_t version = 1;
-    uint32_t stampA = 0;
-    uint32_t stampB = 0;
+    uint32_t archiveStamp = 0;
+    uint32_t secondArchiveStamp = 0;
     uint16_t archiveFlags = 0; // 0x40: solid
     Bytes extraBlock;
     std::string comment;
@@ -116,8 +116,15 @@ private:
 // Little-endian helpers, also handy for hand-made fixtures.
 void PutU16(Bytes& out, uint16_t value);
 void PutU32(Bytes& out, uint32_t value);
+void PutEndRecord(Bytes& out);
 
-// The names of the volumes after `firstPath`, as the reader derives them
-// (archive/volume_name.h): `count` paths, the first path included. Empty
-// when a name does not fit a path buffer.
+// Volume names by the reader's rule (archive/volume_name.h), for paths of
+// any length: the name that follows `path`, and the name of volume `index`
+// of the set whose first volume is `firstPath` (index 0). Empty when a name
+// cannot be made.
+std::string NextVolumePath(const std::string& path);
+std::string VolumeName(const std::string& firstPath, uint32_t index);
+// The names of the volumes after `firstPath` as the reader follows them:
+// `count` paths, the first path included. Empty when a name does not fit
+// the reader's path buffers.
 std::vector<std::string> VolumePaths(const std::string& firstPath, size_t count);

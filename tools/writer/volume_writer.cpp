@@ -95,7 +95,7 @@ bool ArchiveWriter::AssembleVolumes(const std::vector<Bytes>& forms, const std::
         return false;
     volume.insert(volume.end(), trailer.begin(), trailer.end());
     if (writeEndRecord)
-        PutU32(volume, 0x0605564D);
+        PutEndRecord(volume);
     volumes.push_back(volume);
     return true;
 }
@@ -145,15 +145,34 @@ bool ArchiveWriter::BuildVolumes(uint32_t volumeSize, std::vector<Bytes>& volume
     return AssembleVolumes(forms, cuts, volumes);
 }
 
+std::string NextVolumePath(const std::string& path)
+{
+    // Room for the longest growth: "-000" and ".mrv" after a name that had
+    // no extension.
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.resize(path.size() + 16, '\0');
+    if (!NextVolumeName(buffer.data(), static_cast<uint32_t>(buffer.size())))
+        return std::string();
+    return buffer.data();
+}
+
+std::string VolumeName(const std::string& firstPath, uint32_t index)
+{
+    std::string path = firstPath;
+    for (uint32_t i = 0; i < index && !path.empty(); ++i)
+        path = NextVolumePath(path);
+    return path;
+}
+
 std::vector<std::string> VolumePaths(const std::string& firstPath, size_t count)
 {
     std::vector<std::string> paths;
-    char path[kPathSize];
-    if (firstPath.size() >= sizeof path)
-        return paths;
-    strcpy(path, firstPath.c_str());
+    std::string path = firstPath;
     for (size_t i = 0; i < count; ++i) {
-        if (i != 0 && !NextVolumeName(path, sizeof path))
+        if (i != 0)
+            path = NextVolumePath(path);
+        // The reader follows only names that fit its path buffers.
+        if (path.empty() || path.size() >= kPathSize)
             return std::vector<std::string>();
         paths.push_back(path);
     }
