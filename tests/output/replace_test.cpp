@@ -19,7 +19,7 @@ namespace {
 // 2004-01-28 15:18:26 as a stored DOS stamp, and 2001-02-03 04:05:06 UTC for
 // the old file, so that either time tells which file is there.
 const uint32_t kStamp = 0x303C7A4Du;
-const FileTime kOldTime = 126255507060000000ULL;
+const FileTime kOldTime = 126256467060000000ULL;
 const char kName[] = "old.bin";
 
 struct FileState {
