@@ -86,7 +86,8 @@ TEST(FullDisk, AFileBeingReplacedStaysAsItWas)
 
         ArchiveWriter writer;
         Bytes data = Pattern(1 << 20, 4);
-        writer.Add(compressed ? CompressedEntry("data.bin", data, 2, 1) : StoredEntry("data.bin", data));
+        writer.Add(compressed ? CompressedEntry("data.bin", data, 2, 1)
+                              : StoredEntry("data.bin", data));
         writer.Add(StoredEntry("after.txt", TextBytes("never reached")));
         ASSERT_TRUE(run.Write(writer));
         run.ui.replaceAnswers = {ReplaceYes};

@@ -51,8 +51,8 @@ std::vector<std::string> Listing(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(NativePath(folder), error), end; !error && it != end;
-         it.increment(error))
+    std::filesystem::directory_iterator it(NativePath(folder), error);
+    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -100,23 +100,22 @@ TEST(ReplaceExisting, AFailedEntryLeavesTheOldFileAsItWas)
 {
     const Bytes data = Pattern(70000, 5);
     enum Damage { None, CutInHalf, SecondVolumeMissing };
+    const WriterEntry stored = StoredEntry(kName, data, kStamp);
+    const WriterEntry compressed = CompressedEntry(kName, data, 6, 1);
+    // Each ends with the CRC warning and the walk stops there (result 1).
     struct Case {
         const char* what;
         WriterEntry entry;
         Damage damage;
-        int result;
-        int box;
     } cases[] = {
-        {"CRC mismatch", WithCrc(StoredEntry(kName, data, kStamp), 0x12345678), None, 1, 208},
-        {"CRC mismatch in a compressed entry",
-         WithCrc(CompressedEntry(kName, data, 6, 1), 0x12345678), None, 1, 208},
-        {"archive cut in the middle of the data", StoredEntry(kName, data, kStamp), CutInHalf, 1, 208},
-        {"archive cut in a compressed entry", CompressedEntry(kName, data, 6, 1), CutInHalf, 1, 208},
-        {"a method that is not decoded", WithMethod(StoredEntry(kName, data, kStamp), 2), None, 1, 208},
+        {"CRC mismatch", WithCrc(stored, 0x12345678), None},
+        {"CRC mismatch in a compressed entry", WithCrc(compressed, 0x12345678), None},
+        {"archive cut in the middle of the data", stored, CutInHalf},
+        {"archive cut in a compressed entry", compressed, CutInHalf},
+        {"a method that is not decoded", WithMethod(stored, 2), None},
         // The empty output's CRC is 0 and matches: only its length tells.
-        {"a method that is not decoded, header CRC 0",
-         WithCrc(WithMethod(StoredEntry(kName, data, kStamp), 2), 0), None, 1, 208},
-        {"the next volume refused at its prompt", StoredEntry(kName, data, kStamp), SecondVolumeMissing, 1, 208},
+        {"a method that is not decoded, header CRC 0", WithCrc(WithMethod(stored, 2), 0), None},
+        {"the next volume refused at its prompt", stored, SecondVolumeMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,8 +140,8 @@ TEST(ReplaceExisting, AFailedEntryLeavesTheOldFileAsItWas)
                 bytes.resize(bytes.size() / 2);
             ASSERT_TRUE(WriteWholeFile(run.archive, bytes));
         }
-        EXPECT_EQ(run.RunFile(), c.result);
-        EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, c.box, kName)}));
+        EXPECT_EQ(run.RunFile(), 1);
+        EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 208, kName)}));
         EXPECT_EQ(run.ui.replaceQuestions, std::vector<std::string>({run.Out(kName)}));
         ExpectOldFileKept(run, before);
     }
@@ -259,7 +258,8 @@ TEST(ReplaceExisting, AReaderDestroyedWhileWritingLeavesTheOldFile)
     char outputPath[kPathSize] = {};
     ASSERT_TRUE(reader->OpenOutputFile(reader->outputFile, kName, outputPath));
     const Bytes part = Pattern(5000, 2);
-    EXPECT_EQ(reader->outputFile->Write(part.data(), static_cast<uint32_t>(part.size())), part.size());
+    const uint32_t size = static_cast<uint32_t>(part.size());
+    EXPECT_EQ(reader->outputFile->Write(part.data(), size), size);
     // Something is being written, and not into the old file.
     EXPECT_EQ(Listing(run.destination).size(), 2u);
     delete reader;

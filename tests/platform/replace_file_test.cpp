@@ -118,7 +118,8 @@ TEST(UniqueFile, NothingIsMadeWhenThePathDoesNotFitOrTheFolderIsMissing)
     PlatformDeleteFile(fits.data());
 
     char missing[kPathSize] = {};
-    EXPECT_EQ(PlatformCreateUniqueFile(folder.Path("no\\such\\").c_str(), missing, sizeof missing), nullptr);
+    const std::string absent = folder.Path("no\\such\\");
+    EXPECT_EQ(PlatformCreateUniqueFile(absent.c_str(), missing, sizeof missing), nullptr);
     EXPECT_EQ(missing[0], '\0');
 }
 
