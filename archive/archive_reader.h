@@ -31,6 +31,10 @@ struct ExtractRequest {
 
 enum { kMessageBufferSize = 1024, kPasswordSize = 256 };
 
+// How an entry's data came out, for CloseOutputFile: not all written, written
+// but not what the archive holds (its CRC does not match), or good.
+enum OutputOutcome { OutputFailed, OutputDamaged, OutputGood };
+
 // Answers to the stored-path question, kept for the whole run.
 enum : uint8_t { StoredPathNotAsked = 0, StoredPathKeep = 1, StoredPathUnderDestination = 2 };
 
@@ -50,6 +54,9 @@ public:
     int replaceAll = 0;
     int cancelRequested = 0;
     int skipEntry = 0;
+    // Set by ConfirmReplace when the entry's file is to take the place of
+    // one that is there: it is then written beside it (OpenOutputFile).
+    int replacesExisting = 0;
     WindowHandle ownerWindow = nullptr;
     uint32_t entrySize = 0;
     uint32_t entryAttributes = 0;
@@ -143,7 +150,7 @@ public:
     void DecideStoredPath(const char* storedName, char* displayName);
     bool OpenOutputFile(BufferedFile* file, const char* name, const char* outputPath);
     bool CreateEntryDirectories(const char* outputPath);
-    bool CloseOutputFile(BufferedFile* file, const char* outputPath, bool status);
+    bool CloseOutputFile(BufferedFile* file, const char* outputPath, OutputOutcome outcome);
     bool ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag);
     bool SetEntryTimes(uint16_t writeDate, uint16_t writeTime, uint16_t accessDate,
                        uint16_t accessTime, uint16_t creationDate, uint16_t creationTime);

@@ -12,6 +12,7 @@ bool BufferedFile::Open(const char* path, const char* mode)
         return false;
     stream = PlatformOpenStream(path, mode);
     errorFlag = 0;
+    written = 0;
     if (stream == nullptr)
         return false;
     // Data moves in blocks of 32,768 bytes. An output file gets nothing
@@ -44,7 +45,48 @@ bool BufferedFile::OpenForWrite(const char* path)
     return Open(path, "wb");
 }
 
-bool BufferedFile::Close()
+bool BufferedFile::OpenReplacement(const char* target)
+{
+    if (stream != nullptr)
+        return false;
+    errorFlag = 0;
+    written = 0;
+    // Beside the target, in its folder: the move that puts it in the
+    // target's place then stays on one volume, where it is one step.
+    char prefix[kPathSize];
+    CopyText(prefix, target, sizeof prefix);
+    prefix[FindFileNamePart(prefix) - prefix] = '\0';
+    stream = PlatformCreateUniqueFile(prefix, replacementPath, sizeof replacementPath);
+    if (stream == nullptr) {
+        replacementPath[0] = '\0';
+        return false;
+    }
+    // An output file, unbuffered as in Open.
+    setvbuf(stream, nullptr, _IONBF, 0);
+    return true;
+}
+
+bool BufferedFile::CommitReplacement(const char* target)
+{
+    if (replacementPath[0] == '\0')
+        return false;
+    bool committed = CloseStream() && PlatformReplaceFile(replacementPath, target);
+    if (committed)
+        replacementPath[0] = '\0';
+    else
+        DiscardReplacement();
+    return committed;
+}
+
+void BufferedFile::DiscardReplacement()
+{
+    if (replacementPath[0] == '\0')
+        return;
+    PlatformDeleteFile(replacementPath);
+    replacementPath[0] = '\0';
+}
+
+bool BufferedFile::CloseStream()
 {
     if (stream == nullptr)
         return true;
@@ -52,6 +94,13 @@ bool BufferedFile::Close()
     bool closed = fclose(stream) == 0;
     stream = nullptr;
     return flushed && closed;
+}
+
+bool BufferedFile::Close()
+{
+    bool closed = CloseStream();
+    DiscardReplacement();
+    return closed;
 }
 
 uint32_t BufferedFile::Read(void* buffer, uint32_t count)
@@ -65,7 +114,9 @@ uint32_t BufferedFile::Write(const void* buffer, uint32_t count)
 {
     if (stream == nullptr || count == 0)
         return 0;
-    return static_cast<uint32_t>(fwrite(buffer, 1, count, stream));
+    uint32_t moved = static_cast<uint32_t>(fwrite(buffer, 1, count, stream));
+    written += moved;
+    return moved;
 }
 
 // The message names no file: the reader's callers know which one it was.

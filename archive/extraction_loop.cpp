@@ -168,19 +168,26 @@ bool ArchiveReader::ExtractEntry(BufferedFile* file)
     }
 
     if (!PumpEntryData()) {
-        CloseOutputFile(file, outputPath, false);
+        CloseOutputFile(file, outputPath, OutputFailed);
         return false;
     }
-    CloseOutputFile(file, outputPath, true);
-
-    if (runningCrc != localHeader.crc) {
+    // The CRC is checked before the file is closed: a file that replaces
+    // another takes its place there, and only when its data is good. Its
+    // data must also be whole: an entry of a method that is not decoded
+    // writes nothing, and an empty file must not pass for it because the
+    // header's CRC happens to be 0. (A new file keeps whatever it got.)
+    bool damaged = runningCrc != localHeader.crc ||
+                   (file != nullptr && file->IsReplacement() && file->Written() != entrySize);
+    bool placed = CloseOutputFile(file, outputPath, damaged ? OutputDamaged : OutputGood);
+    if (damaged) {
         if ((localHeader.entryFlags & kEntryScrambled) != 0)
             ReportReaderMessage(KindWarning, IdWrongPassword, displayName);
         else
             ReportReaderMessage(KindWarning, IdCrcError, displayName);
         crcFailed = 1;
+        return true;
     }
-    return true;
+    return placed;
 }
 
 // Both words come from one conversion; a time that cannot be converted gives

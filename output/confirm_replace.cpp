@@ -8,6 +8,7 @@ enum : uint32_t { kAttributeNormal = 0x80 };
 bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag)
 {
     skipEntry = 0;
+    replacesExisting = 0;
     if (cancelFlag == 1)
         return false;
     bool directory = (entryAttributes & kAttributeDirectory) != 0;
@@ -32,9 +33,17 @@ bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, 
                 return false;
             }
         }
-        // Read-only, hidden and system would stop the open from truncating
-        // the file; the result does not matter, the open reports a failure.
-        PlatformSetFileAttributes(outputPath, kAttributeNormal);
+        if (PlatformIsRegularFile(outputPath)) {
+            // The file itself is left as it is, attributes included, until
+            // the new data is known good (CloseOutputFile).
+            replacesExisting = 1;
+        } else {
+            // A device, a link or a directory is no file to put another in
+            // the place of: it is opened in place as it is. Read-only would
+            // stop that open; its result does not matter, the open reports
+            // a failure.
+            PlatformSetFileAttributes(outputPath, kAttributeNormal);
+        }
     }
     return CreateEntryDirectories(outputPath);
 }

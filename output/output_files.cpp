@@ -70,7 +70,13 @@ bool ArchiveReader::OpenOutputFile(BufferedFile* file, const char* name, const c
         ApplyFileAttributes(dialogWindow, outputPath, entryAttributes);
         return true;
     }
-    if (!file->OpenForWrite(outputPath)) {
+    // A file that takes the place of another is written beside it; the other
+    // stays as it is until CloseOutputFile puts the new one there. When no
+    // such file can be made, or its name does not fit a path, the entry
+    // fails as any file that cannot be created does.
+    bool opened = replacesExisting != 0 ? file->OpenReplacement(outputPath)
+                                        : file->OpenForWrite(outputPath);
+    if (!opened) {
         file->Close();
         ReportReaderMessage(KindFatalError, IdCannotCreateFile, name);
         return false;
@@ -96,17 +102,33 @@ bool ArchiveReader::CreateEntryDirectories(const char* outputPath)
     return true;
 }
 
-bool ArchiveReader::CloseOutputFile(BufferedFile* file, const char* outputPath, bool status)
+bool ArchiveReader::CloseOutputFile(BufferedFile* file, const char* outputPath,
+                                    OutputOutcome outcome)
 {
     if (file == nullptr)
-        return status;
-    file->Close();
-    if (!status)
-        return false;
+        return outcome != OutputFailed;
+    if (file->IsReplacement()) {
+        // The commit: only good data takes the old file's place. Anything
+        // else is removed (by Close), and the old file stays as it was.
+        if (outcome != OutputGood) {
+            file->Close();
+            return outcome != OutputFailed;
+        }
+        if (!file->CommitReplacement(outputPath)) {
+            ReportReaderMessage(KindFatalError, IdCannotCreateFile, outputPath);
+            return false;
+        }
+    } else {
+        // A new file stays whatever its data: written in part, with no time
+        // or attribute, after a failure; with both once written whole.
+        file->Close();
+        if (outcome == OutputFailed)
+            return false;
+    }
     // Times first: a read-only file could no longer be opened to set them.
     ApplyFileTimes(outputPath, entryTimes.hasCreationTime ? &entryTimes.creationTime : nullptr,
                    entryTimes.hasAccessTime ? &entryTimes.accessTime : nullptr,
                    entryTimes.hasWriteTime ? &entryTimes.writeTime : nullptr);
     ApplyFileAttributes(dialogWindow, outputPath, entryAttributes);
-    return status;
+    return true;
 }

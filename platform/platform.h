@@ -56,6 +56,25 @@ struct MappedView {
 bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, MappedView* view);
 void PlatformUnmapView(MappedView* view);
 
+// ---- Replacing a file ----
+// A file that replaces another is written under a name of its own beside it
+// and takes the other's place in one step, once its data is known good.
+// True for an existing file that is neither a directory, a device nor a
+// link: only such a file is replaced that way; anything else is written in
+// place.
+bool PlatformIsRegularFile(const char* path);
+// Creates a new, empty file whose path is `prefix` followed by a name made
+// here, and opens it for writing; the path goes to `path` (`size` bytes).
+// Never opens a file that is already there nor follows a link. Null when no
+// such file can be made or its path does not fit.
+FILE* PlatformCreateUniqueFile(const char* prefix, char* path, size_t size);
+// Puts `source` in the place of the existing file `target`, in one step; a
+// read-only, hidden or system target is replaced too. False when that
+// cannot be done: `target` then stays as it was, attributes included, and
+// `source` is left where it is.
+bool PlatformReplaceFile(const char* source, const char* target);
+bool PlatformDeleteFile(const char* path);
+
 // ---- Time conversions (the DOS date and time words of FAT) ----
 bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime* result);
 bool PlatformFileTimeToDosDateTime(FileTime time, uint16_t* dosDate, uint16_t* dosTime);

@@ -3,7 +3,11 @@
 // message not showing the full path in quotes; an answer that acts as
 // another one ("&Non" replacing, "&Tous" asking again, "&Annuler" going
 // on); the close box not leaving the default answer; a cancelled run that
-// still starts the configured program.
+// still starts the configured program; a file replaced after "&Oui" by an
+// entry that fails its CRC check, or a temporary file left beside it.
+#include <algorithm>
+#include <vector>
+
 #include "tests/gui/scenario.h"
 
 namespace {
@@ -114,11 +118,67 @@ void ReplaceCancel(Scenario& s)
     }
 }
 
+std::vector<std::string> FolderNames(Scenario& s)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(s.Path("*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "&Oui" for a read-only file whose entry then fails its CRC check: the old
+// file stays, content and attribute, and nothing is left beside it.
+void ReplaceCrcError(Scenario& s)
+{
+    WriterEntry damaged = StoredEntry("a.txt", TextBytes(kNewContent));
+    damaged.useCrc = true;
+    damaged.crc = WriterCrc32(damaged.data) ^ 1;
+    ArchiveWriter writer;
+    writer.Add(damaged);
+    writer.Add(StoredEntry("b.txt", TextBytes(kNewContent)));
+    s.WriteFile(s.Path("a.txt"), kOldContent);
+    SetFileAttributesA(s.Path("a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    if (!s.MakeSelfExtractor(writer)) {
+        return;
+    }
+    std::vector<std::string> before = FolderNames(s);
+    if (!s.Launch() || !s.WaitForMain()) {
+        return;
+    }
+    ClickItem(s.mainDialog, kExtractButton);
+    s.Answer(s.WaitForBox(kReplaceTitle), kReplaceYes, "a.txt: \"&Oui\"");
+    HWND box = s.WaitForBox("Warning");
+    if (box == nullptr) {
+        return;
+    }
+    s.CheckText(ItemText(box, kMessageBoxText), "a.txt Erreur CRC !", "CRC box text");
+    s.Answer(box, IDOK, "CRC box answered");
+    s.ExpectExit();
+    s.CheckText(Content(s, "a.txt"), kOldContent, "a.txt after its CRC failed");
+    DWORD attributes = GetFileAttributesA(s.Path("a.txt").c_str());
+    s.Check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0,
+            "a.txt still read-only");
+    std::string names;
+    for (const std::string& name : FolderNames(s)) {
+        names += name + " ";
+    }
+    s.Check(FolderNames(s) == before, "nothing left beside a.txt (the folder holds " + names + ")");
+}
+
 } // namespace
 
 const ScenarioEntry replaceScenarios[] = {
     {"replace_yes_no_close", ReplaceYesNoClose},
     {"replace_all", ReplaceAll},
     {"replace_cancel", ReplaceCancel},
+    {"replace_crc_error", ReplaceCrcError},
     {nullptr, nullptr},
 };

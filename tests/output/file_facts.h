@@ -16,3 +16,20 @@ bool MakeReadOnly(const std::string& corePath);
 // changed from inside the process (there the test runs are repeated with TZ
 // set from outside).
 bool UseTimeZone(const char* tz);
+
+// Holds a file so that nothing can take its place or remove it while the
+// object lives: open without leave to delete on Windows, immutable on Linux
+// (which needs root and a file system that has the flag). `held` says
+// whether that worked.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& corePath);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held = false;
+
+private:
+    std::string path;
+    void* handle = nullptr;
+};

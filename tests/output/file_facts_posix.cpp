@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -40,4 +44,30 @@ bool UseTimeZone(const char* tz)
     setenv("TZ", tz, 1);
     tzset();
     return true;
+}
+
+static bool SetImmutable(const std::string& nativePath, bool on)
+{
+    int fd = open(nativePath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return set;
+}
+
+HeldFile::HeldFile(const std::string& corePath) : path(NativePath(corePath))
+{
+    held = SetImmutable(path, true);
+}
+
+HeldFile::~HeldFile()
+{
+    if (held)
+        SetImmutable(path, false);
 }

@@ -30,3 +30,17 @@ bool UseTimeZone(const char*)
 {
     return false;
 }
+
+HeldFile::HeldFile(const std::string& corePath) : path(corePath)
+{
+    HANDLE file = CreateFileA(corePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    held = file != INVALID_HANDLE_VALUE;
+    handle = held ? file : nullptr;
+}
+
+HeldFile::~HeldFile()
+{
+    if (held)
+        CloseHandle(static_cast<HANDLE>(handle));
+}
