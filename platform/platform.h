@@ -27,6 +27,8 @@ bool PlatformNamesIgnoreCase();
 FILE* PlatformOpenStream(const char* path, const char* mode);
 // True when a directory search on the path finds something (directories count).
 bool PlatformFileExists(const char* path);
+// True when the path names an existing file that is no folder; no wildcards.
+bool PlatformIsRegularFile(const char* path);
 enum DirectoryResult { DirectoryCreated, DirectoryAlreadyExists, DirectoryFailed };
 DirectoryResult PlatformCreateDirectory(const char* path);
 bool PlatformSetFileAttributes(const char* path, uint32_t attributes);

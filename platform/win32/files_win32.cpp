@@ -21,6 +21,13 @@ bool PlatformFileExists(const char* path)
     return true;
 }
 
+bool PlatformIsRegularFile(const char* path)
+{
+    // Unlike a directory search, the attributes take no wildcards.
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 DirectoryResult PlatformCreateDirectory(const char* path)
 {
     if (CreateDirectoryA(path, nullptr))
