@@ -200,7 +200,7 @@ std::string MakeProgramTree(const TestFolder& root)
     for (const char* name : {"tools", "Mon outil", "setup"}) {
         EXPECT_TRUE(MakeDirectoryChain((folder + "\\" + name).c_str())) << name;
     }
-    for (const char* name : {"setup.exe", "lisez moi.exe", "Setup Wizard.exe", "tools run.exe",
+    for (const char* name : {"setup.exe", "lisez moi.exe", "Install Wizard.exe", "tools run.exe",
                              "Mon outil v2.exe", "tools\\run me.exe", "notes"}) {
         FILE* f = PlatformOpenStream((folder + "\\" + name).c_str(), "wb");
         EXPECT_NE(f, nullptr) << name;
@@ -232,10 +232,10 @@ TEST(BuildCommandLine, QuotesTheProgramFoundInTheDestination)
         {folder, "lisez moi.exe /x", in + "lisez moi.exe\" /x"},
         {folder, "\"lisez moi.exe\" /x", in + "lisez moi.exe\" /x"},
         // Words without an extension: the run with ".exe" added, written out.
-        {folder, "Setup Wizard /quiet", in + "Setup Wizard.exe\" /quiet"},
-        {folder, "Setup Wizard", in + "Setup Wizard.exe\""},
-        {folder, "\"Setup Wizard\" /quiet", in + "Setup Wizard.exe\" /quiet"},
-        {folder, "Setup Wizard /name \"a b\" \"c\"", in + "Setup Wizard.exe\" /name \"a b\" \"c\""},
+        {folder, "Install Wizard /quiet", in + "Install Wizard.exe\" /quiet"},
+        {folder, "Install Wizard", in + "Install Wizard.exe\""},
+        {folder, "\"Install Wizard\" /quiet", in + "Install Wizard.exe\" /quiet"},
+        {folder, "Install Wizard /name \"a b\" \"c\"", in + "Install Wizard.exe\" /name \"a b\" \"c\""},
         {folder, "setup \"lisez moi.exe\"", in + "setup.exe\" \"lisez moi.exe\""},
         {folder, "tools\\run me -v", in + "tools\\run me.exe\" -v"},
         // A folder named like the first words is passed over for the file.
@@ -243,7 +243,7 @@ TEST(BuildCommandLine, QuotesTheProgramFoundInTheDestination)
         {folder, "Mon outil v2 /x", in + "Mon outil v2.exe\" /x"},
         {folder, "setup /q", in + "setup.exe\" /q"},
         // Tabs end words as spaces do.
-        {folder, "Setup Wizard\t/quiet", in + "Setup Wizard.exe\"\t/quiet"},
+        {folder, "Install Wizard\t/quiet", in + "Install Wizard.exe\"\t/quiet"},
         // A file without an extension is taken as typed.
         {folder, "notes /x", in + "notes\" /x"},
         // Nothing of that name: the first word, so that the error names it.
@@ -280,14 +280,14 @@ TEST(BuildCommandLine, RefusesALineThatTheAddedExtensionMakesTooLong)
     TestFolder root;
     ASSERT_TRUE(root.Made());
     const std::string folder = MakeProgramTree(root);
-    // Quotes, folder, backslash, "Setup Wizard.exe" and the terminating zero.
-    const size_t fixed = 2 + folder.size() + 1 + strlen("Setup Wizard.exe") + 1;
+    // Quotes, folder, backslash, "Install Wizard.exe" and the terminating zero.
+    const size_t fixed = 2 + folder.size() + 1 + strlen("Install Wizard.exe") + 1;
     ASSERT_LT(fixed, static_cast<size_t>(kCommandLineSize));
     const std::string arguments = " /" + std::string(kCommandLineSize - fixed - 2, 'a');
-    const std::string longest = "Setup Wizard" + arguments;
+    const std::string longest = "Install Wizard" + arguments;
     char line[kCommandLineSize];
     EXPECT_TRUE(BuildCommandLine(line, folder.c_str(), longest.c_str()));
-    EXPECT_EQ(std::string(line), "\"" + folder + "\\Setup Wizard.exe\"" + arguments);
+    EXPECT_EQ(std::string(line), "\"" + folder + "\\Install Wizard.exe\"" + arguments);
     const std::string tooLong = longest + "a";
     EXPECT_FALSE(BuildCommandLine(line, folder.c_str(), tooLong.c_str()));
     EXPECT_STREQ(line, "");
