@@ -4,7 +4,8 @@
 // three fields applied anyway; an empty field kept instead of vanishing;
 // the command run with five fields, run without asking, run after "No", run
 // after a failed extraction, run outside the destination folder; the "Open
-// File Error" box missing or worded differently.
+// File Error" box missing or worded differently; a program named with a space
+// and without ".exe" cut at its first space.
 #include "tests/gui/scenario.h"
 
 namespace {
@@ -21,7 +22,8 @@ bool MakeAndLaunch(Scenario& s, const std::string& comment, bool withMarker)
 }
 
 // The marker program writes its working folder and command line.
-void ExpectMarker(Scenario& s, const std::string& folder, const std::string& argument)
+void ExpectMarker(Scenario& s, const std::string& folder, const std::string& argument,
+                  const std::string& program = "marker.exe")
 {
     const std::string marker = folder + "\\marker.txt";
     const DWORD start = GetTickCount();
@@ -33,7 +35,7 @@ void ExpectMarker(Scenario& s, const std::string& folder, const std::string& arg
         return;
     }
     // The program is quoted, so that a folder with spaces cannot be cut.
-    s.CheckText(content, folder + "\n\"" + folder + "\\marker.exe\" " + argument + "\n",
+    s.CheckText(content, folder + "\n\"" + folder + "\\" + program + "\" " + argument + "\n",
                 "working folder and command line");
 }
 
@@ -205,6 +207,21 @@ void OpenFileError(Scenario& s)
     s.ExpectExit();
 }
 
+// The command names the program without ".exe" and with a space in its
+// name, as Windows would read it: not cut at the space. Its first word must
+// not be "Setup": "Setup" with ".exe" is the self-extractor itself, which
+// Windows' rule finds first, as the unquoted line would.
+void ProgramNameWithSpace(Scenario& s)
+{
+    ArchiveWriter writer;
+    writer.mainHeader.comment = "@@yes|{DEFAULT}|Titre|A propos|Install Wizard /quiet|Lancer ?";
+    writer.Add(StoredEntry("Install Wizard.exe", TextBytes(s.MarkerBytes())));
+    if (s.MakeSelfExtractor(writer) && s.Launch()) {
+        s.ExpectEndWithoutBox(nullptr);
+        ExpectMarker(s, s.folder, "/quiet", "Install Wizard.exe");
+    }
+}
+
 } // namespace
 
 const ScenarioEntry configurationScenarios[] = {
@@ -218,5 +235,6 @@ const ScenarioEntry configurationScenarios[] = {
     {"config_six_question_no", SixFieldsNo},
     {"config_empty_field", EmptyFieldVanishes},
     {"config_open_file_error", OpenFileError},
+    {"config_program_name_with_space", ProgramNameWithSpace},
     {nullptr, nullptr},
 };

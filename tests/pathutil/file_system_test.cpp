@@ -39,6 +39,21 @@ TEST_F(FileSystem, FileExistsFindsFilesFoldersAndWildcardMatches)
     EXPECT_FALSE(FileExists(""));
 }
 
+// The run step's program test: what PlatformFileExists also finds, a folder
+// or a wildcard match, is no program file.
+TEST_F(FileSystem, RegularFileIsAFileByItsOwnName)
+{
+    ASSERT_TRUE(MakeFile(folder.Path("data.bin")));
+    ASSERT_TRUE(MakeDirectoryChain(folder.Path("sub").c_str()));
+    EXPECT_TRUE(PlatformIsRegularFile(folder.Path("data.bin").c_str()));
+    EXPECT_FALSE(PlatformIsRegularFile(folder.Path("sub").c_str()));
+    EXPECT_FALSE(PlatformIsRegularFile(folder.Path().c_str()));
+    EXPECT_FALSE(PlatformIsRegularFile(folder.Path("*.bin").c_str()));
+    EXPECT_FALSE(PlatformIsRegularFile(folder.Path("da?a.bin").c_str()));
+    EXPECT_FALSE(PlatformIsRegularFile(folder.Path("missing.bin").c_str()));
+    EXPECT_FALSE(PlatformIsRegularFile(""));
+}
+
 TEST_F(FileSystem, MakeDirectoryChainCreatesEveryMissingLevel)
 {
     std::string deep = folder.Path("new1\\new2\\new3");

@@ -4,7 +4,9 @@
 // the {TEMP} and {DEFAULT} markers resolved wrongly; a run step configured
 // with fewer than six fields; values written past their buffers; a command
 // line with a doubled or missing backslash, an unquoted program in a folder
-// with spaces, or cut at its buffer; the wrong "Open File Error" text.
+// with spaces, or cut at its buffer (also by an added ".exe"); a program whose
+// name has spaces and no ".exe" cut at its first space, a folder taken for
+// the program; the wrong "Open File Error" text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,32 +190,67 @@ TEST(ApplyConfiguration, LongValuesAreCutAtTheirBuffers)
     EXPECT_EQ(strlen(a.settings.question), kQuestionSize - 1u);
 }
 
+// The extracted tree the run step's command is read against: names with
+// spaces with and without ".exe", folders named like the first words of
+// longer program names, and a program beside a folder of its own stem.
+std::string MakeProgramTree(const TestFolder& root)
+{
+    const std::string folder = root.Path("Mes documents");
+    EXPECT_TRUE(MakeDirectoryChain(folder.c_str()));
+    for (const char* name : {"tools", "Mon outil", "setup"}) {
+        EXPECT_TRUE(MakeDirectoryChain((folder + "\\" + name).c_str())) << name;
+    }
+    for (const char* name : {"setup.exe", "lisez moi.exe", "Install Wizard.exe", "tools run.exe",
+                             "Mon outil v2.exe", "tools\\run me.exe", "notes"}) {
+        FILE* f = PlatformOpenStream((folder + "\\" + name).c_str(), "wb");
+        EXPECT_NE(f, nullptr) << name;
+        if (f != nullptr) {
+            fclose(f);
+        }
+    }
+    return folder;
+}
+
 // The program part of the run step's command line is quoted and looked for
 // in the destination only: an unquoted "C:\Mes documents\setup.exe" would let
-// Windows start C:\Mes.exe first.
+// Windows start C:\Mes.exe first. Which words name it is Windows' own rule for
+// an unquoted line: the shortest run of words that is a file, as typed or,
+// without an extension, with ".exe" added; a folder is never the program.
 TEST(BuildCommandLine, QuotesTheProgramFoundInTheDestination)
 {
     TestFolder root;
     ASSERT_TRUE(root.Made());
-    const std::string folder = root.Path("Mes documents");
-    ASSERT_TRUE(MakeDirectoryChain(folder.c_str()));
-    for (const char* name : {"setup.exe", "lisez moi.exe"}) {
-        FILE* f = PlatformOpenStream((folder + "\\" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fclose(f);
-    }
+    const std::string folder = MakeProgramTree(root);
+    const std::string in = "\"" + folder + "\\";
     struct Case {
         std::string destination;
         const char* command;
         std::string expected;
     } cases[] = {
-        {folder, "setup.exe /q", "\"" + folder + "\\setup.exe\" /q"},
-        {folder + "\\", "setup.exe", "\"" + folder + "\\setup.exe\""},
-        // The shortest run of words that names a file, as Windows would take it.
-        {folder, "lisez moi.exe /x", "\"" + folder + "\\lisez moi.exe\" /x"},
-        {folder, "\"lisez moi.exe\" /x", "\"" + folder + "\\lisez moi.exe\" /x"},
+        {folder, "setup.exe /q", in + "setup.exe\" /q"},
+        {folder + "\\", "setup.exe", in + "setup.exe\""},
+        {folder, "lisez moi.exe /x", in + "lisez moi.exe\" /x"},
+        {folder, "\"lisez moi.exe\" /x", in + "lisez moi.exe\" /x"},
+        // Words without an extension: the run with ".exe" added, written out.
+        {folder, "Install Wizard /quiet", in + "Install Wizard.exe\" /quiet"},
+        {folder, "Install Wizard", in + "Install Wizard.exe\""},
+        {folder, "\"Install Wizard\" /quiet", in + "Install Wizard.exe\" /quiet"},
+        {folder, "Install Wizard /name \"a b\" \"c\"", in + "Install Wizard.exe\" /name \"a b\" \"c\""},
+        {folder, "setup \"lisez moi.exe\"", in + "setup.exe\" \"lisez moi.exe\""},
+        {folder, "tools\\run me -v", in + "tools\\run me.exe\" -v"},
+        // A folder named like the first words is passed over for the file.
+        {folder, "tools run.exe /x", in + "tools run.exe\" /x"},
+        {folder, "Mon outil v2 /x", in + "Mon outil v2.exe\" /x"},
+        {folder, "setup /q", in + "setup.exe\" /q"},
+        // Tabs end words as spaces do.
+        {folder, "Install Wizard\t/quiet", in + "Install Wizard.exe\"\t/quiet"},
+        // A file without an extension is taken as typed.
+        {folder, "notes /x", in + "notes\" /x"},
         // Nothing of that name: the first word, so that the error names it.
-        {folder, "absent.exe /q", "\"" + folder + "\\absent.exe\" /q"},
+        {folder, "absent.exe /q", in + "absent.exe\" /q"},
+        {folder, "absent /q", in + "absent\" /q"},
+        {folder, "tools /q", in + "tools\" /q"},
+        {folder, "\"absent\" /q", in + "absent\" /q"},
         {"", "setup.exe /q", "setup.exe /q"},
     };
     for (const Case& c : cases) {
@@ -235,6 +272,25 @@ TEST(BuildCommandLine, RefusesALineThatDoesNotFitInsteadOfCuttingIt)
     const std::string fits(kCommandLineSize - 256, 'c');
     EXPECT_TRUE(BuildCommandLine(line, destination.c_str(), fits.c_str()));
     EXPECT_EQ(strlen(line), 1 + 251 + fits.size() + 1);
+}
+
+// The ".exe" found for the program counts against the line's size too.
+TEST(BuildCommandLine, RefusesALineThatTheAddedExtensionMakesTooLong)
+{
+    TestFolder root;
+    ASSERT_TRUE(root.Made());
+    const std::string folder = MakeProgramTree(root);
+    // Quotes, folder, backslash, "Install Wizard.exe" and the terminating zero.
+    const size_t fixed = 2 + folder.size() + 1 + strlen("Install Wizard.exe") + 1;
+    ASSERT_LT(fixed, static_cast<size_t>(kCommandLineSize));
+    const std::string arguments = " /" + std::string(kCommandLineSize - fixed - 2, 'a');
+    const std::string longest = "Install Wizard" + arguments;
+    char line[kCommandLineSize];
+    EXPECT_TRUE(BuildCommandLine(line, folder.c_str(), longest.c_str()));
+    EXPECT_EQ(std::string(line), "\"" + folder + "\\Install Wizard.exe\"" + arguments);
+    const std::string tooLong = longest + "a";
+    EXPECT_FALSE(BuildCommandLine(line, folder.c_str(), tooLong.c_str()));
+    EXPECT_STREQ(line, "");
 }
 
 TEST(OpenFileErrorText, ChosenByTheErrorCode)

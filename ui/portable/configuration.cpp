@@ -121,6 +121,42 @@ static bool AppendPiece(char* line, size_t* used, const char* text, size_t lengt
     return true;
 }
 
+// Added to a program name without an extension, as Windows does.
+static const char kProgramExtension[] = ".exe";
+
+// Windows ends the words of an unquoted command line at spaces and tabs.
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether `folder` (ending with a separator) followed by the first `length`
+// bytes of `name` is the program's file: the name as it stands, or, when it
+// has no extension, the name with ".exe" added (then `*addExe` is set), as
+// Windows looks for the program of a command line. A folder names no program.
+static bool NamesProgramFile(const char* folder, const char* name, size_t length, bool* addExe)
+{
+    *addExe = false;
+    const size_t folderLength = strlen(folder);
+    if (length == 0 || folderLength + length >= kPathSize) {
+        return false;
+    }
+    char candidate[kPathSize];
+    memcpy(candidate, folder, folderLength);
+    memcpy(candidate + folderLength, name, length);
+    candidate[folderLength + length] = 0;
+    if (PlatformIsRegularFile(candidate)) {
+        return true;
+    }
+    if (*FindExtension(candidate + folderLength) != 0 ||
+        folderLength + length + sizeof kProgramExtension > kPathSize) {
+        return false;
+    }
+    memcpy(candidate + folderLength + length, kProgramExtension, sizeof kProgramExtension);
+    *addExe = PlatformIsRegularFile(candidate);
+    return *addExe;
+}
+
 bool BuildCommandLine(char* commandLine, const char* destination, const char* command)
 {
     commandLine[0] = 0;
@@ -134,50 +170,50 @@ bool BuildCommandLine(char* commandLine, const char* destination, const char* co
         return false;
     }
     // Which part of the command names the program: a quoted part, or the
-    // shortest run of its words that names a file in the destination (the
-    // rule Windows applies to an unquoted line, kept inside the destination),
-    // or else its first word.
+    // shortest run of its words that names a program file in the destination
+    // (the rule Windows applies to an unquoted line, kept inside the
+    // destination), or else its first word, so that the error names it.
     const char* program = command;
     size_t programLength = 0;
+    bool addExe = false;
     const char* rest = nullptr;
     if (command[0] == '"') {
         program = command + 1;
         const char* close = strchr(program, '"');
         programLength = close != nullptr ? static_cast<size_t>(close - program) : strlen(program);
         rest = close != nullptr ? close + 1 : program + programLength;
+        NamesProgramFile(folder, program, programLength, &addExe);
     } else {
-        const char* firstSpace = nullptr;
+        size_t firstWord = 0;
+        bool inWord = false;
         for (const char* p = command;; p = PlatformCharNext(p)) {
-            if (*p != ' ' && *p != 0) {
-                continue;
-            }
-            if (firstSpace == nullptr) {
-                firstSpace = p;
-            }
-            char candidate[kPathSize];
-            const size_t folderLength = strlen(folder);
-            const size_t length = static_cast<size_t>(p - command);
-            if (folderLength + length < kPathSize) {
-                memcpy(candidate, folder, folderLength);
-                memcpy(candidate + folderLength, command, length);
-                candidate[folderLength + length] = 0;
-                if (FileExists(candidate)) {
+            const bool wordEnds = *p == 0 || IsBlank(*p);
+            if (wordEnds && inWord) {
+                const size_t length = static_cast<size_t>(p - command);
+                if (firstWord == 0) {
+                    firstWord = length;
+                }
+                if (NamesProgramFile(folder, command, length, &addExe)) {
                     programLength = length;
                     break;
                 }
             }
             if (*p == 0) {
-                programLength = static_cast<size_t>(firstSpace - command);
+                programLength = firstWord;
                 break;
             }
+            inWord = !wordEnds;
         }
         rest = command + programLength;
     }
     // Quoted, so that a folder with spaces ("C:\Program Files\...") is never
-    // cut into a shorter program name such as C:\Program.exe.
+    // cut into a shorter program name such as C:\Program.exe; an added
+    // extension is written out rather than left to the system's search.
+    const size_t extensionLength = addExe ? sizeof kProgramExtension - 1 : 0;
     if (AppendPiece(commandLine, &used, "\"", 1) && AppendPiece(commandLine, &used, folder, strlen(folder)) &&
-        AppendPiece(commandLine, &used, program, programLength) && AppendPiece(commandLine, &used, "\"", 1) &&
-        AppendPiece(commandLine, &used, rest, strlen(rest))) {
+        AppendPiece(commandLine, &used, program, programLength) &&
+        AppendPiece(commandLine, &used, kProgramExtension, extensionLength) &&
+        AppendPiece(commandLine, &used, "\"", 1) && AppendPiece(commandLine, &used, rest, strlen(rest))) {
         return true;
     }
     commandLine[0] = 0;

@@ -43,8 +43,10 @@ void ApplyConfiguration(DialogSettings& settings, const char* comment, char* tit
 // The command line of the run step, in kCommandLineSize bytes: the program,
 // quoted, as the destination folder, a backslash unless it already ends in
 // one, and the command's program part (a quoted part, or the shortest run of
-// its words that names a file in the destination, or its first word); then
-// the rest of the command. Without a destination the command as it stands.
+// its words that names a file in the destination, or its first word), with
+// ".exe" when only that name with ".exe" added is a file; then the rest of
+// the command. A folder names no program. Without a destination the command
+// as it stands.
 // False (and an empty line) when it does not fit: a cut line could start
 // another program.
 enum { kCommandLineSize = 2 * kPathSize + 4 };
