@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "archive/io_buffers.h"
+#include "decoder/entry_io.h"
 
 enum DecoderOutcome {
     DecoderDone,        // the data ended (or the output limit was reached)

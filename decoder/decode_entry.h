@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "archive/io_buffers.h"
+#include "decoder/entry_io.h"
 #include "decoder/model.h"
 
 enum DecodeResult {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "archive/io_buffers.h"
+#include "decoder/entry_io.h"
 
 enum : uint32_t {
     kRangeTop = 1u << 24,

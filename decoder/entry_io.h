@@ -1,6 +1,6 @@
-// The two 32,768-byte data buffers of one extraction run, shared by the entry
-// data pump (which fills the input side and drains the output side) and the
-// decoder (which reads input byte by byte and writes output byte by byte).
+// The decoder's byte source and sink: two 32,768-byte data buffers, filled
+// and drained by the decoder's owner (the reader's entry data pump), which
+// the decoder reads input from and writes output to byte by byte.
 #pragma once
 
 #include <cstdint>
