@@ -4,7 +4,7 @@
 
 #include "archive/archive_reader.h"
 #include "pathutil/pathutil.h"
-#include "ui/portable/string_ids.h"
+#include "report/string_ids.h"
 
 bool ArchiveReader::PrepareFiles()
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "archive/archive_reader.h"
-#include "ui/portable/string_ids.h"
+#include "report/string_ids.h"
 
 static const char kVersionNotice[] =
     "The version of header isn't supported by this version of MARVOK.\n"

@@ -13,12 +13,12 @@
 #include <cstdint>
 
 #include "archive/buffered_file.h"
-#include "archive/io_buffers.h"
+#include "decoder/entry_io.h"
 #include "archive/records.h"
 #include "output/entry_times.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 
 // The options the main dialog passes to ExtractAll.
 struct ExtractRequest {
@@ -155,7 +155,7 @@ public:
     bool SetEntryTimes(uint16_t writeDate, uint16_t writeTime, uint16_t accessDate,
                        uint16_t accessTime, uint16_t creationDate, uint16_t creationTime);
 
-    // ---- messages (ui/portable/message_reporter.cpp) ----
+    // ---- messages (reader_messages.cpp) ----
     void ReportReaderMessage(int kind, int stringId, const char* text);
 };
 

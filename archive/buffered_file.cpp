@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 bool BufferedFile::Open(const char* path, const char* mode)
 {

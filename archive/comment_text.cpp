@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "archive/archive_reader.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 char* CommentToText(const char* comment)
 {

@@ -1,6 +1,6 @@
 #include "archive/archive_reader.h"
 #include "archive/decoder_adapter.h"
-#include "ui/portable/string_ids.h"
+#include "report/string_ids.h"
 
 bool ArchiveReader::DecodeCompressed()
 {

@@ -5,15 +5,15 @@
 
 #include "archive/archive_reader.h"
 #include "archive/crc32.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 bool ArchiveReader::PumpEntryData()
 {
     uint32_t unpacked = localHeader.unpackedSize;
     uint32_t steps = unpacked / kChunkSize + (unpacked % kChunkSize != 0 ? 1 : 0);
     if (dialog != nullptr)
-        dialog->ShowProgress(0, steps);
+        dialog->ShowProgress(ProgressRestart, steps);
 
     ioBuffers.outCursor = ioBuffers.outBuffer;
     ioBuffers.outCount = 0;
@@ -185,7 +185,7 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
         uint32_t block = count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
         runningCrc = Crc32Update(runningCrc, data + offset, block);
         if (skipEntry == 0 && dialog != nullptr)
-            dialog->ShowProgress(1, 0);
+            dialog->ShowProgress(ProgressStep, 0);
     }
     if (skipEntry != 0)
         return true;

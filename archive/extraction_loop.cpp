@@ -3,8 +3,8 @@
 #include "archive/crc32.h"
 #include "output/entry_placement.h"
 #include "pathutil/pathutil.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 // The head of a name too long to be used, as the message shows it: cut on a
 // character boundary so that no lone lead byte ends it, and marked as cut.
@@ -148,8 +148,8 @@ bool ArchiveReader::ExtractEntry(BufferedFile* file)
     }
 
     if (dialog != nullptr) {
-        dialog->ShowStatus(1, IdExtracting, displayName);
-        dialog->ShowProgress(2, 0);
+        dialog->ShowStatus(EntryLine, IdExtracting, displayName);
+        dialog->ShowProgress(ProgressUnchanged, 0);
     }
     if (placement == Placement::DestinationItself) {
         // The user's own folder: made when it is missing, and its attributes

@@ -4,9 +4,9 @@
 #include "archive/archive_reader.h"
 #include "archive/volume_name.h"
 #include "pathutil/pathutil.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/message_text.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_reporter.h"
+#include "report/message_text.h"
+#include "report/string_ids.h"
 
 static const char kVolumePromptTitle[] = "Quillmont";
 
@@ -19,7 +19,7 @@ bool ArchiveReader::SwitchVolume()
     if (!OpenNextVolume(static_cast<int>(volumeIndex) + 1))
         return false;
     if (dialog != nullptr)
-        dialog->ShowStatus(0, -1, FindFileNamePart(archivePath));
+        dialog->ShowStatus(SourceLine, -1, FindFileNamePart(archivePath));
     ++volumeIndex;
     if (!ReadMainHeader())
         return false;

@@ -26,7 +26,7 @@
 #include "archive/archive_reader.h"
 #include "fuzz/scratch_tree.h"
 #include "fuzz/write_watch.h"
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 
 namespace {
 
@@ -72,12 +72,12 @@ private:
 
 class NullDisplay : public ProgressDisplay {
 public:
-    void ShowStatus(int, int, const char* text) override
+    void ShowStatus(StatusLine, int, const char* text) override
     {
         volatile size_t n = __builtin_strlen(text);
         (void)n;
     }
-    void ShowProgress(int, uint32_t) override {}
+    void ShowProgress(ProgressChange, uint32_t) override {}
     WindowHandle Window() override { return nullptr; }
 };
 

@@ -1,7 +1,7 @@
 #include "output/entry_times.h"
-#include "platform/user_interface.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/string_ids.h"
+#include "report/user_interface.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 enum : uint32_t {
     kAttributesWorthSetting = 0x5F, // read-only, hidden, system, 0x08, directory, 0x40

@@ -2,8 +2,8 @@
 // entries' output files.
 #include "archive/archive_reader.h"
 #include "pathutil/pathutil.h"
-#include "ui/portable/message_reporter.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 void ArchiveReader::SetExtractionTarget(const char* passwordText, const char* destination,
                                         ProgressDisplay* display)

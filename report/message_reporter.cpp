@@ -1,10 +1,9 @@
-#include "ui/portable/message_reporter.h"
+#include "report/message_reporter.h"
 
-#include "archive/archive_reader.h"
 #include "pathutil/pathutil.h"
-#include "platform/user_interface.h"
-#include "ui/portable/message_text.h"
-#include "ui/portable/string_ids.h"
+#include "report/message_text.h"
+#include "report/string_ids.h"
+#include "report/user_interface.h"
 
 // Every message of a known kind tells that something went wrong, except the
 // refusals to extract an unsafe name: those entries are left out on purpose.
@@ -68,16 +67,9 @@ int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const
     return ShowReportedMessage(owner, enabled, kind, stringId, text);
 }
 
-void ArchiveReader::ReportReaderMessage(int kind, int stringId, const char* text)
+int ReportComposedMessage(WindowHandle owner, int enabled, int kind, int stringId,
+                          const char* composed)
 {
-    char format[kFormatBufferSize] = {};
-    if (stringId == kFinishedText)
-        CopyText(format, "%s", sizeof format);
-    else
-        PlatformLoadString(stringId, format, sizeof format);
-    FormatMessageText(messageBuffer, sizeof messageBuffer, format, text);
-    // The composed text goes on as a finished message so that it is not
-    // formatted a second time; the count goes by the message's own id.
     CountFailure(kind, stringId);
-    ShowReportedMessage(ownerWindow, messagesEnabled, kind, kFinishedText, messageBuffer);
+    return ShowReportedMessage(owner, enabled, kind, kFinishedText, composed);
 }

@@ -18,6 +18,10 @@ const char* MessageTitle(int kind);
 // the four, or when no user interface is installed. Otherwise returns the
 // box's result.
 int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text);
+// The same for a message its caller composed from string `stringId`: shown
+// as it stands, counted by that id.
+int ReportComposedMessage(WindowHandle owner, int enabled, int kind, int stringId,
+                          const char* composed);
 
 // The errors, warnings and notices reported so far in this process (through
 // either operation, shown or not), leaving out the refusals of unsafe names

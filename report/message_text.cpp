@@ -1,6 +1,4 @@
-#include "ui/portable/message_text.h"
-
-#include "ui/portable/format_text.h"
+#include "report/message_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 
 // One extraction runs at a time on one thread, so a plain pointer is enough.
 static UserInterface* currentUserInterface = nullptr;

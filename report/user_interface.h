@@ -45,13 +45,20 @@ UserInterface* CurrentUserInterface();
 
 // What the extraction shows while it runs: the main dialog's status lines and
 // progress bar, and the window that owns the boxes of the run.
+enum StatusLine {
+    SourceLine = 0, // the file name part of the text: the archive or volume being read
+    EntryLine = 1,  // a string of the table formatted with the text: the entry at work
+};
+enum ProgressChange {
+    ProgressRestart = 0,   // start over with `value` steps
+    ProgressStep = 1,      // one step
+    ProgressUnchanged = 2, // an entry begins: the bar stays until its data starts it over
+};
+
 class ProgressDisplay {
 public:
-    // kind 0: file name part of `text` into the source line; kind 1: string
-    // `stringId` formatted with `text` into the status line; others: nothing.
-    virtual void ShowStatus(int kind, int stringId, const char* text) = 0;
-    // kind 0: start over with `value` steps; kind 1: one step; others: nothing.
-    virtual void ShowProgress(int kind, uint32_t value) = 0;
+    virtual void ShowStatus(StatusLine line, int stringId, const char* text) = 0;
+    virtual void ShowProgress(ProgressChange change, uint32_t value) = 0;
     virtual WindowHandle Window() = 0;
 
 protected:

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "resources/dialog_ids.h"
+
 // Stored by WinMain before anything else; every string, dialog template and
 // icon comes from this module.
 extern HINSTANCE instanceHandle;
@@ -11,9 +13,9 @@ extern HINSTANCE instanceHandle;
 extern HWND mainWindowHandle;
 
 enum {
-    kMainDialogTemplate = 103,
-    kReplaceDialogTemplate = 104,
-    kFolderChooserTemplate = 115,
+    kMainDialogTemplate = IDD_MAIN,
+    kReplaceDialogTemplate = IDD_REPLACE,
+    kFolderChooserTemplate = IDD_CHOOSER_PANEL,
     kProgramIcon = 102,
     kReplaceIcon = 106,
 };

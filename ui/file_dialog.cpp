@@ -1,3 +1,4 @@
+#include "resources/dialog_ids.h"
 #include "ui/file_dialog.h"
 
 #include <cstring>
@@ -9,7 +10,7 @@
 namespace {
 
 enum {
-    kPathLine = 1013,
+    kPathLine = IDC_CHOOSER_PATH,
     kOkText = 81,
     kTextSize = 128,
 };

@@ -1,3 +1,4 @@
+#include "resources/dialog_ids.h"
 #include "ui/main_dialog.h"
 
 #include <commctrl.h>
@@ -7,21 +8,21 @@
 #include "platform/platform.h"
 #include "ui/app.h"
 #include "ui/file_dialog.h"
-#include "ui/portable/format_text.h"
+#include "report/message_text.h"
 
 MainDialog mainDialog;
 
 namespace {
 
 enum {
-    kSourceLine = 1038,
-    kStatusLine = 1039,
-    kProgressBar = 1040,
-    kDestinationLine = 1041,
-    kChooseFolderButton = 1013,
-    kExtractButton = 1043,
-    kAboutButton = 1044,
-    kHiddenCancelButton = 3,
+    kSourceLine = IDC_SOURCE_LINE,
+    kStatusLine = IDC_STATUS_LINE,
+    kProgressBar = IDC_PROGRESS_BAR,
+    kDestinationLine = IDC_DESTINATION_LINE,
+    kChooseFolderButton = IDC_CHOOSE_FOLDER,
+    kExtractButton = IDC_EXTRACT,
+    kAboutButton = IDC_ABOUT,
+    kHiddenCancelButton = IDC_HIDDEN_CANCEL,
     kChooseFolderTitle = 219,
     kFormatSize = 128,
     // A 127-character format and a 259-character argument.
@@ -70,7 +71,7 @@ INT_PTR MainDialog::Initialize()
     if (reader == nullptr) {
         return 0;
     }
-    ShowStatus(0, 0, sourcePath);
+    ShowStatus(SourceLine, 0, sourcePath);
     if (reader->ReadComment() && IsConfigurationString(reader->commentText)) {
         ApplyConfiguration(*this, reader->commentText, title);
     }
@@ -105,7 +106,7 @@ void MainDialog::Extract()
     request.lastValue = 0;
     if (reader->ExtractAll(destination, request, this) == 1) {
         // String 0 does not exist: the line is emptied.
-        ShowStatus(1, 0, "");
+        ShowStatus(EntryLine, 0, "");
         if (runAfter == 1) {
             RunAfterExtraction(*this);
         }
@@ -129,32 +130,32 @@ void MainDialog::ChooseFolder()
     }
 }
 
-void MainDialog::ShowStatus(int kind, int stringId, const char* text)
+void MainDialog::ShowStatus(StatusLine line, int stringId, const char* text)
 {
-    if (kind == 0) {
+    if (line == SourceLine) {
         char name[kPathSize];
         CopyText(name, FindFileNamePart(text), sizeof name);
         SetDlgItemTextA(window, kSourceLine, name);
-    } else if (kind == 1) {
+    } else if (line == EntryLine) {
         char format[kFormatSize];
         char argument[kPathSize];
-        char line[kStatusSize];
+        char composed[kStatusSize];
         PlatformLoadString(stringId, format, sizeof format);
         CopyText(argument, text, sizeof argument);
         SlashesToBackslashes(argument);
-        FormatWithText(line, sizeof line, format, argument);
-        SetDlgItemTextA(window, kStatusLine, line);
+        FormatWithText(composed, sizeof composed, format, argument);
+        SetDlgItemTextA(window, kStatusLine, composed);
     }
 }
 
-void MainDialog::ShowProgress(int kind, uint32_t value)
+void MainDialog::ShowProgress(ProgressChange change, uint32_t value)
 {
-    if (kind == 0) {
+    if (change == ProgressRestart) {
         // The bar's range is 16 bits wide.
         SendDlgItemMessageA(window, kProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, value & 0xFFFF));
         SendDlgItemMessageA(window, kProgressBar, PBM_SETSTEP, 1, 0);
         SendDlgItemMessageA(window, kProgressBar, PBM_SETPOS, 0, 0);
-    } else if (kind == 1) {
+    } else if (change == ProgressStep) {
         SendDlgItemMessageA(window, kProgressBar, PBM_STEPIT, 0, 0);
     }
 }

@@ -3,7 +3,7 @@
 // static and lives for the whole process.
 #pragma once
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 #include "ui/dialog_base.h"
 #include "ui/portable/configuration.h"
 
@@ -11,8 +11,8 @@ class MainDialog : public DialogBase, public DialogSettings, public ProgressDisp
 public:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void ShowStatus(int kind, int stringId, const char* text) override;
-    void ShowProgress(int kind, uint32_t value) override;
+    void ShowStatus(StatusLine line, int stringId, const char* text) override;
+    void ShowProgress(ProgressChange change, uint32_t value) override;
     WindowHandle Window() override { return window; }
 
 private:

@@ -1,8 +1,9 @@
 // Program entry, the main window that hosts the main dialog, and the loop.
 #include <windows.h>
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 #include "platform/win32/instance_win32.h"
+#include "resources/dialog_ids.h"
 #include "ui/app.h"
 #include "ui/main_dialog.h"
 #include "ui/system_libraries.h"
@@ -104,7 +105,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand)
     UpdateWindow(window);
     if (mainDialog.automatic) {
         // The whole extraction runs inside this call and posts the end.
-        SendMessageA(mainDialog.window, WM_COMMAND, 1043, 0);
+        SendMessageA(mainDialog.window, WM_COMMAND, IDC_EXTRACT, 0);
     }
     return 1;
 }

@@ -1,18 +1,19 @@
+#include "resources/dialog_ids.h"
 #include "ui/replace_dialog.h"
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 #include "platform/platform.h"
 #include "ui/app.h"
-#include "ui/portable/format_text.h"
+#include "report/message_text.h"
 
 namespace {
 
 enum {
-    kYesButton = 6,
-    kNoButton = 7,
-    kAllButton = 8,
+    kYesButton = IDC_REPLACE_YES,
+    kNoButton = IDC_REPLACE_NO,
+    kAllButton = IDC_REPLACE_ALL,
     kCancelButton = IDCANCEL,
-    kMessageText = 1002,
+    kMessageText = IDC_REPLACE_TEXT,
     kReplaceQuestion = 82,
     kMessageSize = 512,
 };

@@ -2,7 +2,7 @@
 // message boxes and the replace dialog.
 #pragma once
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 
 class Win32UserInterface : public UserInterface {
 public:

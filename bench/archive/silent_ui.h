@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 
 class SilentUi : public UserInterface {
 public:

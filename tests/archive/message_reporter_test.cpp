@@ -9,7 +9,7 @@
 
 #include "archive/archive_reader.h"
 #include "tests/support/recording_ui.h"
-#include "ui/portable/message_reporter.h"
+#include "report/message_reporter.h"
 
 namespace {
 

@@ -7,24 +7,25 @@
 
 #include <string>
 
+#include "resources/dialog_ids.h"
 #include "tests/gui/win_probe.h"
 #include "tools/writer/archive_writer.h"
 
 // Control ids of the program's dialogs.
 enum {
-    kSourceLine = 1038,
-    kStatusLine = 1039,
-    kProgressBar = 1040,
-    kDestinationLine = 1041,
-    kFolderButton = 1013,
-    kExtractButton = 1043,
-    kAboutButton = 1044,
-    kHiddenCancelButton = 3,
-    kReplaceText = 1002,
-    kReplaceIcon = 1003,
-    kReplaceYes = 6,
-    kReplaceNo = 7,
-    kReplaceAll = 8,
+    kSourceLine = IDC_SOURCE_LINE,
+    kStatusLine = IDC_STATUS_LINE,
+    kProgressBar = IDC_PROGRESS_BAR,
+    kDestinationLine = IDC_DESTINATION_LINE,
+    kFolderButton = IDC_CHOOSE_FOLDER,
+    kExtractButton = IDC_EXTRACT,
+    kAboutButton = IDC_ABOUT,
+    kHiddenCancelButton = IDC_HIDDEN_CANCEL,
+    kReplaceText = IDC_REPLACE_TEXT,
+    kReplaceIcon = IDC_REPLACE_ICON,
+    kReplaceYes = IDC_REPLACE_YES,
+    kReplaceNo = IDC_REPLACE_NO,
+    kReplaceAll = IDC_REPLACE_ALL,
     kMessageBoxText = 0xFFFF,
 };
 

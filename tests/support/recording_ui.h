@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/user_interface.h"
-#include "ui/portable/message_text.h"
+#include "report/user_interface.h"
+#include "report/message_text.h"
 
 struct RecordedMessage {
     WindowHandle owner;
@@ -71,13 +71,13 @@ struct DisplayEvent {
 
 class RecordingDisplay : public ProgressDisplay {
 public:
-    void ShowStatus(int kind, int stringId, const char* text) override
+    void ShowStatus(StatusLine line, int stringId, const char* text) override
     {
-        events.push_back({'S', kind, stringId, 0, text});
+        events.push_back({'S', line, stringId, 0, text});
     }
-    void ShowProgress(int kind, uint32_t value) override
+    void ShowProgress(ProgressChange change, uint32_t value) override
     {
-        events.push_back({'P', kind, 0, value, ""});
+        events.push_back({'P', change, 0, value, ""});
     }
     WindowHandle Window() override { return window; }
 

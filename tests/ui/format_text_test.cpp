@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/portable/format_text.h"
+#include "report/message_text.h"
 
 namespace {
 

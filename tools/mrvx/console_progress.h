@@ -2,14 +2,14 @@
 // and one step per 32 KiB block, drawn by the progress bar.
 #pragma once
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 #include "tools/console/progress_bar.h"
 
 class ConsoleProgress final : public ProgressDisplay {
 public:
     explicit ConsoleProgress(ProgressBar& bar) : bar(bar) {}
-    void ShowStatus(int kind, int stringId, const char* text) override;
-    void ShowProgress(int kind, uint32_t value) override;
+    void ShowStatus(StatusLine line, int stringId, const char* text) override;
+    void ShowProgress(ProgressChange change, uint32_t value) override;
     WindowHandle Window() override { return nullptr; }
 
 private:

@@ -3,7 +3,7 @@
 // Counts what went wrong, for the exit code.
 #pragma once
 
-#include "platform/user_interface.h"
+#include "report/user_interface.h"
 #include "tools/console/progress_bar.h"
 #include "tools/mrvx/extract_options.h"
 
