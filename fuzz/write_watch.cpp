@@ -75,6 +75,9 @@ DirectoryResult __real__Z23PlatformCreateDirectoryPKc(const char* path);
 bool __real__Z25PlatformSetFileAttributesPKcj(const char* path, uint32_t attributes);
 bool __real__Z20PlatformSetFileTimesPKcPKmS2_S2_(const char* path, const FileTime* creation,
                                                  const FileTime* access, const FileTime* write);
+FILE* __real__Z24PlatformCreateUniqueFilePKcPcm(const char* prefix, char* path, size_t size);
+bool __real__Z19PlatformReplaceFilePKcS0_(const char* source, const char* target);
+bool __real__Z18PlatformDeleteFilePKc(const char* path);
 
 FILE* __wrap__Z18PlatformOpenStreamPKcS0_(const char* path, const char* mode)
 {
@@ -101,6 +104,27 @@ bool __wrap__Z20PlatformSetFileTimesPKcPKmS2_S2_(const char* path, const FileTim
 {
     Check("times set", path, InsideOnly);
     return __real__Z20PlatformSetFileTimesPKcPKmS2_S2_(path, creation, access, write);
+}
+
+FILE* __wrap__Z24PlatformCreateUniqueFilePKcPcm(const char* prefix, char* path, size_t size)
+{
+    // The name is made from the prefix: a file beside one in the destination
+    // (the prefix then ends in a separator or a name of the folder).
+    Check("a temporary file made", prefix, InsideOrTheFolder);
+    return __real__Z24PlatformCreateUniqueFilePKcPcm(prefix, path, size);
+}
+
+bool __wrap__Z19PlatformReplaceFilePKcS0_(const char* source, const char* target)
+{
+    Check("a file moved from", source, InsideOnly);
+    Check("a file replaced", target, InsideOnly);
+    return __real__Z19PlatformReplaceFilePKcS0_(source, target);
+}
+
+bool __wrap__Z18PlatformDeleteFilePKc(const char* path)
+{
+    Check("a file deleted", path, InsideOnly);
+    return __real__Z18PlatformDeleteFilePKc(path);
 }
 
 } // extern "C"
