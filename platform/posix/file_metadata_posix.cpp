@@ -32,7 +32,6 @@ bool PlatformSetFileAttributes(const char* path, uint32_t attributes)
     char native[kNativePathSize];
     if (!ToNativePath(path, native, sizeof native))
         return false;
-    ForgetRefusedLink();
     char name[kNativePathSize];
     int folder = OpenParentNoFollow(native, name, sizeof name);
     if (folder < 0)
@@ -89,7 +88,6 @@ bool PlatformSetFileTimes(const char* path, const FileTime* creation, const File
     char native[kNativePathSize];
     if (!ToNativePath(path, native, sizeof native))
         return false;
-    ForgetRefusedLink();
     char name[kNativePathSize];
     int folder = OpenParentNoFollow(native, name, sizeof name);
     if (folder < 0)

@@ -33,7 +33,6 @@ FILE* PlatformOpenStream(const char* path, const char* mode)
         return nullptr;
     if (mode[0] == 'r' && strchr(mode, '+') == nullptr)
         return fopen(native, mode);
-    ForgetRefusedLink();
     char name[kNativePathSize];
     int folder = OpenParentNoFollow(native, name, sizeof name);
     if (folder < 0)
@@ -95,7 +94,6 @@ DirectoryResult PlatformCreateDirectory(const char* path)
     char native[kNativePathSize];
     if (!ToNativePath(path, native, sizeof native))
         return DirectoryFailed;
-    ForgetRefusedLink();
     char name[kNativePathSize];
     int folder = OpenParentNoFollow(native, name, sizeof name);
     if (folder < 0)

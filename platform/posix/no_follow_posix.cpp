@@ -78,6 +78,8 @@ static int StepInto(int folder, const char* name, const char* native, size_t pre
 
 int OpenParentNoFollow(const char* native, char* name, size_t nameSize)
 {
+    // Each writing operation starts here: what is remembered belongs to it.
+    ForgetRefusedLink();
     size_t length = strlen(native);
     if (length == 0) {
         errno = ENOENT;

@@ -13,15 +13,15 @@
 // walking from the root (or the current folder, for a relative path) with no
 // link followed, and copies that last component into `name` ("." for the
 // root itself). Returns the folder's descriptor, or -1 with errno set; a link
-// met on the way is remembered for LastRefusedLink().
+// met on the way is remembered for LastRefusedLink(), and the link an earlier
+// operation refused is forgotten first.
 int OpenParentNoFollow(const char* native, char* name, size_t nameSize);
 
 // True when `name` in the folder `folder` is a symbolic link; it is then
 // remembered, as `native`, for LastRefusedLink().
 bool RefuseIfLink(int folder, const char* name, const char* native);
 
-// Every operation that writes starts by forgetting the link it may have
-// remembered, so that what is remembered belongs to the last one.
+// Forgets the remembered link (OpenParentNoFollow does so itself).
 void ForgetRefusedLink();
 // The native path of the link the last writing operation refused; empty when
 // it refused none.
