@@ -31,6 +31,12 @@ struct ExtractRequest {
 
 enum { kMessageBufferSize = 1024, kPasswordSize = 256 };
 
+// Turns an entry's stored name into the name its files are made under, in
+// `local` (`size` bytes); false when it does not fit. The command-line tools
+// convert from the archive's code page to the local encoding; the stub
+// leaves it null and makes its files under the stored bytes.
+typedef bool (*EntryNameConverter)(const char* stored, char* local, uint32_t size);
+
 // How an entry's data came out, for CloseOutputFile: not all written, written
 // but not what the archive holds (its CRC does not match), or good.
 enum OutputOutcome { OutputFailed, OutputDamaged, OutputGood };
@@ -50,6 +56,7 @@ public:
     int passwordGiven = 0;
     uint8_t storedPathAnswer = StoredPathNotAsked;
     ProgressDisplay* dialog = nullptr;
+    EntryNameConverter nameConverter = nullptr;
     WindowHandle dialogWindow = nullptr;
     int replaceAll = 0;
     int cancelRequested = 0;

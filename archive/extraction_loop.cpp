@@ -119,8 +119,21 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
 bool ArchiveReader::ExtractEntry(BufferedFile* file)
 {
     crcFailed = 0;
+    // The name is converted before it is placed, so that the containment
+    // check reads the very bytes the files are made under.
+    const char* name = entryName;
+    char localName[kPathSize];
+    if (nameConverter != nullptr) {
+        if (nameConverter(entryName, localName, sizeof localName)) {
+            name = localName;
+        } else if (file != nullptr) {
+            ReportReaderMessage(KindWarning, IdNameTooLong, entryName);
+            skipEntry = 1;
+            return true;
+        }
+    }
     char displayName[kPathSize] = {};
-    DecideStoredPath(entryName, displayName);
+    DecideStoredPath(name, displayName);
 
     // Without a file the entry is only decoded (a declined entry of a solid
     // archive): no path is needed and none is checked.

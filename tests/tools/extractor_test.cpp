@@ -240,20 +240,22 @@ Captured Capture(CommandRun& run, Command command)
 TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
 {
     struct Case {
-        const char* stored;
+        const char* stored; // in code page 1252
+        const char* local;  // the name the file is made under
         const char* shown;
     };
     const Case cases[] = {
-        {"esc\x1b]0;pwned\x07.txt", "esc\\x1b]0;pwned\\x07.txt"},
-        {"cr\rhidden.txt", "cr\\rhidden.txt"},
-        {"nl\nfake.txt", "nl\\nfake.txt"},
-        {"tab\t.txt", "tab\\t.txt"},
-        {"del\x7f\x01.txt", "del\\x7f\\x01.txt"},
+        {"esc\x1b]0;pwned\x07.txt", "esc\x1b]0;pwned\x07.txt", "esc\\x1b]0;pwned\\x07.txt"},
+        {"cr\rhidden.txt", "cr\rhidden.txt", "cr\\rhidden.txt"},
+        {"nl\nfake.txt", "nl\nfake.txt", "nl\\nfake.txt"},
+        {"tab\t.txt", "tab\t.txt", "tab\\t.txt"},
+        {"del\x7f\x01.txt", "del\x7f\x01.txt", "del\\x7f\\x01.txt"},
 #ifndef _WIN32
-        // UTF-8 stays UTF-8, its C1 controls (here CSI) are escaped too.
-        {"\xc3\xa9t\xc3\xa9\xc2\x9b\x1b.txt", "\xc3\xa9t\xc3\xa9\\xc2\\x9b\\x1b.txt"},
-        // Not UTF-8: CP1252, whose 0x80-0x9F are shown as bytes.
-        {"caf\xe9\x9b.txt", "caf\xc3\xa9\\x9b.txt"},
+        // CP1252's 0x9B is a character (a single right angle quote), not the
+        // C1 control CSI; its 0x81 is none at all and is escaped.
+        {"\xe9t\xe9\x9b\x1b.txt", "\xc3\xa9t\xc3\xa9\xe2\x80\xba\x1b.txt",
+         "\xc3\xa9t\xc3\xa9\xe2\x80\xba\\x1b.txt"},
+        {"caf\xe9\x81.txt", "caf\xc3\xa9%81.txt", "caf\xc3\xa9%81.txt"},
 #endif
     };
     for (const Case& c : cases) {
@@ -286,16 +288,16 @@ TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
         // cannot be created, and the message names it.
         EXPECT_NE(extract.err.find(c.shown), std::string::npos) << extract.err;
 #else
-        EXPECT_NE(extract.err.find(std::string(c.shown) + " Erreur CRC !"), std::string::npos)
+        EXPECT_NE(extract.err.find(std::string(c.shown) + ": CRC error"), std::string::npos)
             << extract.err;
-        // Shown escaped, written as stored.
-        EXPECT_EQ(Contents(run.destination + "\\" + c.stored), "data");
+        // Shown escaped, written under the local name of its characters.
+        EXPECT_EQ(Contents(run.destination + "\\" + c.local), "data");
 #endif
         EXPECT_EQ(RawControls(extract.out + extract.err), "");
 
         ProgressBar bar(true);
         testing::internal::CaptureStderr();
-        bar.SetItem(c.stored);
+        bar.SetItem(c.local);
         bar.Clear();
         fflush(stderr);
         std::string line = testing::internal::GetCapturedStderr();
@@ -311,8 +313,9 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
     ArchiveWriter writer;
     writer.mainHeader.comment = "line 1\r\nline 2\x1b[2J\x1b]0;title\x07";
     // Too long for a path under the destination: "cannot create the file",
-    // whose format (CP1252) breaks its line after the name (UTF-8).
-    std::string name = "\xc3\xa9t\xc3\xa9\t" + std::string(250, 'n');
+    // whose format breaks its line after the name (CP1252 in the archive,
+    // UTF-8 on POSIX).
+    std::string name = "\xe9t\xe9\t" + std::string(250, 'n');
     writer.Add(StoredEntry(name, Text("data")));
     ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
 
@@ -324,14 +327,14 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
 
     Captured extract = Capture(run, Command::Extract);
     EXPECT_EQ(extract.code, ExitFatal);
-    std::string shown = "\xc3\xa9t\xc3\xa9\\t" + std::string(250, 'n');
 #ifdef _WIN32
     const std::string e = "\xe9"; // the console shows the ANSI code page's bytes
 #else
     const std::string e = "\xc3\xa9";
 #endif
-    EXPECT_NE(extract.err.find("mrvx: error: Impossible de cr" + e + "er le fichier " + shown +
-                               " dans le repertoire sp" + e + "cifi" + e + ". V" + e + "rifier"),
+    std::string shown = e + "t" + e + "\\t" + std::string(250, 'n');
+    EXPECT_NE(extract.err.find("mrvx: error: cannot create the file " + shown +
+                               " in the destination folder. Check that"),
               std::string::npos)
         << extract.err;
     EXPECT_EQ(RawControls(extract.out + extract.err), "");

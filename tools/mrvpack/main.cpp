@@ -7,6 +7,7 @@
 #include "tools/console/progress_bar.h"
 #include "tools/console/terminal.h"
 #include "tools/mrvpack/configuration_string.h"
+#include "tools/mrvpack/name_collisions.h"
 #include "tools/mrvpack/pack_options.h"
 #include "tools/mrvpack/pack_system.h"
 #include "tools/mrvpack/packer.h"
@@ -113,8 +114,27 @@ int main(int argc, char** argv)
         ++warnings;
     };
 
+    if (!CodePageAvailable(options.codePage))
+        return UsageError("code page " + std::to_string(options.codePage) +
+                          " cannot be converted on this system");
+    NameRules rules;
+    rules.codePage = options.codePage;
+    rules.excludes = options.excludes;
     std::vector<SourceItem> found;
-    if (!CollectSources(options.inputs, found, warn)) {
+    std::vector<std::string> unrepresentable;
+    bool usable = CollectSources(options.inputs, found, warn, rules, &unrepresentable);
+    if (!unrepresentable.empty()) {
+        // A name stored with a replacement character would be another name:
+        // the archive is not made at all.
+        progress.Clear();
+        fprintf(stderr, "mrvpack: code page %u has no form for %s (another --codepage, or -x, "
+                        "can help); nothing was written:\n",
+                options.codePage, unrepresentable.size() == 1 ? "this name" : "these names");
+        for (const std::string& path : unrepresentable)
+            fprintf(stderr, "  %s\n", ConsoleText(path.c_str()).c_str());
+        return ExitFatal;
+    }
+    if (!usable) {
         fprintf(stderr, "mrvpack: nothing to pack\n");
         return ExitFatal;
     }
@@ -136,6 +156,16 @@ int main(int argc, char** argv)
         }
         total += item.size;
         items.push_back(item);
+    }
+
+    for (const NameCollision& pair : FindNameCollisions(items, options.codePage)) {
+        if (pair.sameBytes)
+            warn(pair.first->localName + " and " + pair.second->localName +
+                 " are the same name in code page " + std::to_string(options.codePage) +
+                 ": extracting one replaces the other");
+        else
+            warn(pair.first->localName + " and " + pair.second->localName +
+                 " differ only in case: on Windows, extracting one replaces the other");
     }
 
     Packer packer(options, progress, warn);

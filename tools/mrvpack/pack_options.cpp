@@ -36,6 +36,12 @@ const char* const kPackUsage =
     "  --about TEXT            the \"about\" text\n"
     "  --run COMMAND           program to start from the destination afterwards\n"
     "  --question TEXT         ask this before starting it\n"
+    "  --codepage N            the Windows code page the names are stored in\n"
+    "                          (default 1252, Western European); a name it has no\n"
+    "                          form for is refused\n"
+    "  -x PATTERN, --exclude PATTERN  leave out what matches (repeatable): * is any\n"
+    "                          run of characters, separators included, ? one\n"
+    "                          character, matched against the stored path\n"
     "  -q, --quiet             no progress bar and no summary\n"
     "  -h, --help              this text\n"
     "\n"
@@ -177,6 +183,26 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
             if (!value(config.question))
                 return false;
             config.questionGiven = options.configurationGiven = true;
+        } else if (arg == "--codepage" || arg.compare(0, 11, "--codepage=") == 0) {
+            if (arg.size() > 10)
+                text = arg.substr(11);
+            else if (!value(text))
+                return false;
+            if (!ParseNumber(text, 1, 65535, number)) {
+                error = "not a code page number: " + text;
+                return false;
+            }
+            options.codePage = static_cast<unsigned>(number);
+        } else if (arg == "-x" || arg == "--exclude") {
+            if (!value(text))
+                return false;
+            if (text.empty()) {
+                error = arg + " needs a pattern";
+                return false;
+            }
+            options.excludes.push_back(text);
+        } else if (arg.compare(0, 10, "--exclude=") == 0 && arg.size() > 10) {
+            options.excludes.push_back(arg.substr(10));
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else {

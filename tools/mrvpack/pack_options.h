@@ -26,6 +26,8 @@ struct PackOptions {
     std::string comment;
     bool configurationGiven = false;
     ConfigurationFields configuration;
+    unsigned codePage = 1252;          // of the stored names
+    std::vector<std::string> excludes; // -x patterns
     bool quiet = false;
     bool showHelp = false;
 };

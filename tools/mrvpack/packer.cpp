@@ -129,7 +129,7 @@ bool Packer::PackItem(const SourceItem& item)
     AppendUtRecord(header.extra, item.creationTime, item.accessTime, item.writeTime);
     if (options.scramble)
         header.entryFlags = kEntryScrambled;
-    progress.SetItem(item.storedName);
+    progress.SetItem(item.localName);
 
     if (item.isDirectory) {
         header.entryFlags = 0;
@@ -167,7 +167,7 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
     if (compress) {
         encoder.reset(new EntryEncoder(coder->model, coder->sink));
         if (!encoder->begin(order))
-            return Fail("the model cannot start for " + item.storedName);
+            return Fail("the model cannot start for " + item.localName);
         coder->modelStarted = true;
     }
 
@@ -186,7 +186,7 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
             bool written = compress ? encoder->feed(buffer.data(), got)
                                     : coder->sink.PutBytes(buffer.data(), got);
             if (!written)
-                return Fail(volumes.Error().empty() ? "cannot encode " + item.storedName
+                return Fail(volumes.Error().empty() ? "cannot encode " + item.localName
                                                     : volumes.Error());
             progress.Advance(got);
         }
@@ -201,7 +201,7 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
         }
     }
     if (compress && !encoder->finish())
-        return Fail(volumes.Error().empty() ? "cannot encode " + item.storedName
+        return Fail(volumes.Error().empty() ? "cannot encode " + item.localName
                                             : volumes.Error());
     if (!volumes.EndEntry(crc, static_cast<uint32_t>(unpacked)))
         return Fail(volumes.Error());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/mrvpack/exclude_pattern.h"
+
 namespace {
 
 // The reader keeps names in 260-byte buffers and leaves longer ones nameless.
@@ -10,7 +12,33 @@ const size_t kMaxStoredName = 259;
 struct Walker {
     std::vector<SourceItem>& items;
     const WarningSink& warn;
+    const NameRules& rules;
+    std::vector<std::string>* unrepresentable;
     std::vector<std::pair<uint64_t, uint64_t>> openFolders;
+
+    bool Excluded(const std::string& localName) const
+    {
+        for (const std::string& pattern : rules.excludes) {
+            if (MatchesPattern(pattern, localName))
+                return true;
+        }
+        return false;
+    }
+
+    // The name in the archive's code page; false (and the path listed) when
+    // the code page has no form for it.
+    bool StoredForm(const std::string& localName, const std::string& nativePath,
+                    std::string& stored)
+    {
+        if (LocalToStored(rules.codePage, localName, stored))
+            return true;
+        if (unrepresentable != nullptr)
+            unrepresentable->push_back(nativePath);
+        else
+            warn("skipped " + nativePath + ": code page " + std::to_string(rules.codePage) +
+                 " has no form for its name");
+        return false;
+    }
 
     bool NameIsStorable(const std::string& name, const std::string& nativePath)
     {
@@ -26,8 +54,13 @@ struct Walker {
         return true;
     }
 
-    void Add(const std::string& nativePath, const std::string& storedName, bool storeItself)
+    void Add(const std::string& nativePath, const std::string& localName, bool storeItself)
     {
+        if (storeItself && Excluded(localName))
+            return;
+        std::string storedName;
+        if (storeItself && !StoredForm(localName, nativePath, storedName))
+            return;
         SourceItem item;
         std::string error;
         if (!InspectPath(nativePath, item, error)) {
@@ -40,6 +73,7 @@ struct Walker {
         }
         item.nativePath = nativePath;
         item.storedName = storedName;
+        item.localName = localName;
         if (!item.isDirectory) {
             if (storeItself)
                 items.push_back(item);
@@ -66,8 +100,8 @@ struct Walker {
         for (const std::string& name : names) {
             if (!NameIsStorable(name, folder + name))
                 continue;
-            std::string childStored = storedName.empty() ? name : storedName + "\\" + name;
-            Add(folder + name, childStored, true);
+            std::string childName = localName.empty() ? name : localName + "\\" + name;
+            Add(folder + name, childName, true);
         }
         openFolders.pop_back();
     }
@@ -76,9 +110,10 @@ struct Walker {
 } // namespace
 
 bool CollectSources(const std::vector<std::string>& inputs, std::vector<SourceItem>& items,
-                    const WarningSink& warn)
+                    const WarningSink& warn, const NameRules& rules,
+                    std::vector<std::string>* unrepresentable)
 {
-    Walker walker{items, warn, {}};
+    Walker walker{items, warn, rules, unrepresentable, {}};
     size_t usable = 0;
     for (const std::string& input : inputs) {
         size_t before = items.size();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/codepage/code_page.h"
 
 enum : uint32_t {
     kAttrReadOnly = 0x01,
@@ -20,7 +21,8 @@ enum : uint32_t {
 
 struct SourceItem {
     std::string nativePath;  // as the system names it
-    std::string storedName;  // relative, backslash-separated
+    std::string storedName;  // relative, backslash-separated, in the archive's code page
+    std::string localName;   // the same in the local encoding, for showing and matching
     bool isDirectory = false;
     uint64_t size = 0;
     uint32_t attributes = 0;
@@ -35,13 +37,25 @@ struct SourceItem {
 
 typedef std::function<void(const std::string& message)> WarningSink;
 
+// How names are stored: in which code page, and which are left out.
+struct NameRules {
+    unsigned codePage = kDefaultCodePage;
+    // -x patterns, matched against the stored path in its local form; a
+    // folder that matches is left out with all it holds.
+    std::vector<std::string> excludes;
+};
+
 // Each input is stored under its own last name ("docs/a" as "a\..."); an input
 // that ends with a separator, or ".", gives its contents only. Items that
 // cannot be read, whose names the format cannot hold, or that would loop are
-// left out with a warning. Folders come before their contents, names sorted.
-// False when no input could be used at all.
+// left out with a warning. A name the code page has no form for is never
+// stored another way: its path goes to `unrepresentable` (and the caller
+// refuses the whole archive), or, without that list, to a warning. Folders
+// come before their contents, names sorted. False when no input could be used
+// at all.
 bool CollectSources(const std::vector<std::string>& inputs, std::vector<SourceItem>& items,
-                    const WarningSink& warn);
+                    const WarningSink& warn, const NameRules& rules = NameRules(),
+                    std::vector<std::string>* unrepresentable = nullptr);
 
 // ---- the system's side (source_tree_posix.cpp, source_tree_win32.cpp) ----
 // Follows links. Fills everything but the names.

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "tools/mrvx/core_path.h"
+#include "tools/mrvx/entry_names.h"
+
 ArchiveWalk::~ArchiveWalk()
 {
     if (!opened)
@@ -17,7 +20,7 @@ bool ArchiveWalk::Open(const char* password, ProgressDisplay* display)
     opened = true;
     if (!reader.PrepareFiles()) {
         if (ui.errors == 0)
-            ui.Error(std::string(reader.archivePath) + " is empty");
+            ui.Error(LocalPathText(reader.archivePath) + " is empty");
         return false;
     }
     reader.SetExtractionTarget(password, "", display);
@@ -48,12 +51,16 @@ bool ArchiveWalk::Next()
     if ((reader.localHeader.entryFlags & kEntryVolumeEnd) != 0 && !reader.SwitchVolume()) {
         if (ui.errors == errorsBefore)
             ui.Error("cannot go on with the next volume after " +
-                     std::string(reader.archivePath));
+                     LocalPathText(reader.archivePath));
         return false;
     }
     storedTotal = reader.localHeader.storedSize;
     parts = 1;
     CopyText(reader.entryName, reader.localHeader.name, sizeof reader.entryName);
+    localName = LocalEntryName(reader.entryName);
+    // The reader's own messages (a model that was never built) name it too.
+    if (localName.size() < sizeof reader.entryName)
+        CopyText(reader.entryName, localName.c_str(), sizeof reader.entryName);
     reader.entrySize = reader.localHeader.unpackedSize;
     reader.entryAttributes = reader.localHeader.attributes;
     return true;
@@ -67,7 +74,7 @@ bool ArchiveWalk::SkipData()
     bool passed = reader.PassOverEntryData(&storedTotal);
     parts = 1 + (reader.volumeIndex - switchesBefore);
     if (!passed && ui.errors == errorsBefore)
-        ui.Error(std::string("cannot find the volume that continues ") + reader.entryName);
+        ui.Error(std::string("cannot find the volume that continues ") + localName);
     return passed;
 }
 
@@ -83,11 +90,11 @@ bool ArchiveWalk::TestData()
     reader.outputFile = output;
     if (!pumped) {
         if (ui.errors == errorsBefore)
-            ui.Error(std::string(reader.entryName) + ": the data cannot be read");
+            ui.Error(localName + ": the data cannot be read");
         return false;
     }
     if (reader.runningCrc != reader.localHeader.crc) {
-        ui.Error(std::string(reader.entryName) +
+        ui.Error(localName +
                  ((reader.localHeader.entryFlags & kEntryScrambled) != 0
                       ? ": CRC error (damaged data or wrong password)"
                       : ": CRC error (damaged data)"));
@@ -96,7 +103,7 @@ bool ArchiveWalk::TestData()
     // A decoder that stopped before the last stored bytes leaves them: pass
     // over them so that the next header is read where it starts.
     if (reader.remainingStored != 0 && !reader.archiveFile->Skip(reader.remainingStored)) {
-        ui.Error(std::string("the archive ends inside the data of ") + reader.entryName);
+        ui.Error(std::string("the archive ends inside the data of ") + localName);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "archive/archive_reader.h"
 #include "tools/mrvx/console_ui.h"
@@ -30,6 +31,8 @@ public:
     // Of the current entry, over all its parts.
     uint64_t storedTotal = 0;
     uint32_t parts = 0;
+    // Its name in the local encoding (tools/mrvx/entry_names.h).
+    std::string localName;
 
 private:
     ArchiveReader& reader;

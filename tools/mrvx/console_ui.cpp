@@ -6,6 +6,7 @@
 
 #include "tools/console/console_text.h"
 #include "tools/mrvx/core_message.h"
+#include "tools/mrvx/core_path.h"
 #include "tools/mrvx/refused_link.h"
 
 static void Say(const char* label, const std::string& shown)
@@ -108,12 +109,12 @@ int ConsoleUi::AskReplace(WindowHandle, const char* existingPath)
     }
     bar.Clear();
     if (!interactive) {
-        Warning(std::string(existingPath) + " exists and is kept (-y replaces, -n keeps quietly)");
+        Warning(LocalPathText(existingPath) + " exists and is kept (-y replaces, -n keeps quietly)");
         return ReplaceNo;
     }
     for (;;) {
         fprintf(stderr, "%s exists. Replace it? [y]es, [n]o, [a]ll, [q]uit: ",
-                ConsoleText(existingPath).c_str());
+                ConsoleText(LocalPathText(existingPath).c_str()).c_str());
         fflush(stderr);
         switch (ReadAnswer()) {
         case 'y':

@@ -1,37 +1,35 @@
 #include "tools/mrvx/core_message.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "resources/strings.h"
 #include "tools/console/console_text.h"
+#include "tools/mrvx/core_path.h"
+#include "tools/mrvx/english_messages.h"
 
 namespace {
 
-#define MRV_FORMAT(id, text) text,
-const char* const kFormats[] = {MRV_STRING_TABLE(MRV_FORMAT)};
+struct Format {
+    int id;
+    const char* text;
+};
+
+#define MRV_FORMAT(id, text) {id, text},
+const Format kFormats[] = {MRV_STRING_TABLE(MRV_FORMAT)};
 #undef MRV_FORMAT
 
-void AppendFormatText(std::string& out, const std::string& literal, const char* lineBreak)
-{
-    size_t start = 0;
-    for (;;) {
-        size_t end = literal.find('\n', start);
-        out += ConsoleText(literal.substr(start, end - start).c_str());
-        if (end == std::string::npos)
-            return;
-        out += lineBreak;
-        start = end + 1;
-    }
-}
+struct Parts {
+    std::string argument;
+    int number = 0;
+    size_t literals = 0; // the format's own bytes matched: the best match has most
+};
 
 // Matches `text` against the rest of a format as the core's formatter fills
 // it in: %s takes the argument (any bytes), %i and %d a number, %% a percent
-// sign, any other byte itself. On a match the shown text is appended to
-// `out` and the format's own bytes are counted in `literals`.
-bool Match(const char* format, const char* text, const char* lineBreak, std::string& out,
-           size_t& literals)
+// sign, any other byte itself.
+bool Match(const char* format, const char* text, Parts& parts)
 {
-    std::string literal;
     while (*format != '\0') {
         if (format[0] == '%' && (format[1] == 'i' || format[1] == 'd')) {
             const char* digits = *text == '-' ? text + 1 : text;
@@ -40,22 +38,19 @@ bool Match(const char* format, const char* text, const char* lineBreak, std::str
                 ++end;
             if (end == digits)
                 return false;
-            literal.append(text, end);
+            parts.number = atoi(std::string(text, end).c_str());
             text = end;
             format += 2;
             continue;
         }
         if (format[0] == '%' && format[1] == 's') {
-            AppendFormatText(out, literal, lineBreak);
             // The longest argument first: the format's tail then matches the
             // end of the text even when the name repeats some of it.
             for (const char* end = text + strlen(text);; --end) {
-                std::string rest;
-                size_t restLiterals = 0;
-                if (Match(format + 2, end, lineBreak, rest, restLiterals)) {
-                    out += ConsoleText(std::string(text, end).c_str());
-                    out += rest;
-                    literals += restLiterals;
+                Parts rest = parts;
+                if (Match(format + 2, end, rest)) {
+                    parts = rest;
+                    parts.argument.assign(text, end);
                     return true;
                 }
                 if (end == text)
@@ -66,29 +61,27 @@ bool Match(const char* format, const char* text, const char* lineBreak, std::str
         format += (format[0] == '%' && format[1] == '%') ? 2 : 1;
         if (*text != wanted)
             return false;
-        literal += wanted;
-        ++literals;
+        ++parts.literals;
         ++text;
     }
-    if (*text != '\0')
-        return false;
-    AppendFormatText(out, literal, lineBreak);
-    return true;
+    return *text == '\0';
 }
 
 } // namespace
 
 std::string CoreMessageText(const char* text, const char* lineBreak)
 {
-    std::string best = ConsoleText(text);
-    size_t bestLiterals = 0;
-    for (const char* format : kFormats) {
-        std::string shown;
-        size_t literals = 0;
-        if (Match(format, text, lineBreak, shown, literals) && literals > bestLiterals) {
-            best = shown;
-            bestLiterals = literals;
+    const Format* best = nullptr;
+    Parts bestParts;
+    for (const Format& format : kFormats) {
+        Parts parts;
+        if (Match(format.text, text, parts) && (best == nullptr || parts.literals > bestParts.literals)) {
+            best = &format;
+            bestParts = parts;
         }
     }
-    return best;
+    if (best == nullptr)
+        return ConsoleText(text);
+    std::string shown = ConsoleText(LocalPathText(bestParts.argument).c_str());
+    return EnglishMessage(best->id, shown, bestParts.number, lineBreak);
 }

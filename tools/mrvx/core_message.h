@@ -1,11 +1,13 @@
-// The core's messages on the console.
+// The core's messages on the console, until the reporter hands them over
+// as (kind, string id, argument): a message arrives finished, a French
+// format of the string table with a name from the archive or a path put in.
 #pragma once
 
 #include <string>
 
-// A message arrives finished: a format of the string table with a name from
-// the archive put in. The format's own line breaks become `lineBreak`; the
-// name is shown as ConsoleText shows any name, its control characters
-// escaped, its UTF-8 kept. The two are told apart by finding the format the
-// message was made from; a text made from none is shown whole as a name is.
+// The message in English (tools/mrvx/english_messages.h): the format it was
+// made from is found, its argument taken out and shown as ConsoleText shows
+// any name (control characters escaped, UTF-8 kept), a core path in its
+// local form. The format's own line breaks become `lineBreak`. A text made
+// from no format is shown whole as a name is.
 std::string CoreMessageText(const char* text, const char* lineBreak);

@@ -10,3 +10,8 @@ bool ToCoreAbsolutePath(const std::string& nativePath, std::string& corePath);
 // exists resolved: the user chose them, while the core writes through no link
 // at all, so that none planted under the destination is ever followed.
 bool ToCoreDestinationPath(const std::string& nativePath, std::string& corePath);
+
+// A core path as the user knows it: on POSIX an absolute one (it starts with
+// a backslash) with slashes, and the home folder as "~"; anything else, and
+// every path on Windows, as it stands.
+std::string LocalPathText(const std::string& corePath);

@@ -57,3 +57,24 @@ bool ToCoreDestinationPath(const std::string& nativePath, std::string& corePath)
         tail.erase(0, 1);
     return ToCoreAbsolutePath(head + tail, corePath);
 }
+
+std::string LocalPathText(const std::string& corePath)
+{
+    if (corePath.empty() || corePath[0] != '\\')
+        return corePath;
+    // A core path on POSIX holds local names (UTF-8 or the user's own
+    // bytes), in which no trail byte is ever 0x5C.
+    std::string path = corePath;
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    const char* home = getenv("HOME");
+    std::string prefix = home != nullptr ? home : "";
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
+    if (prefix.size() > 1 && path.compare(0, prefix.size(), prefix) == 0 &&
+        (path.size() == prefix.size() || path[prefix.size()] == '/'))
+        path = "~" + path.substr(prefix.size());
+    return path;
+}

@@ -20,3 +20,8 @@ bool ToCoreDestinationPath(const std::string& nativePath, std::string& corePath)
 {
     return ToCoreAbsolutePath(nativePath, corePath);
 }
+
+std::string LocalPathText(const std::string& corePath)
+{
+    return corePath;
+}

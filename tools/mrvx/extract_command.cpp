@@ -5,6 +5,8 @@
 #include "tools/mrvx/archive_walk.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/console_progress.h"
+#include "tools/mrvx/core_path.h"
+#include "tools/mrvx/entry_names.h"
 
 int ExitCodeOf(const ConsoleUi& ui, bool succeeded)
 {
@@ -44,7 +46,7 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
                    const std::string& destination, ConsoleUi& ui, ProgressBar& bar)
 {
     if (!FileExists(destination.c_str()) && !MakeDirectoryChain(destination.c_str())) {
-        ui.Error("cannot create the folder " + destination);
+        ui.Error("cannot create the folder " + LocalPathText(destination));
         return ExitFatal;
     }
     ArchiveReader reader(archive.c_str(), nullptr);
@@ -54,10 +56,11 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
     if (!reader.PrepareFiles()) {
         reader.ReleaseFiles();
         if (ui.errors == 0)
-            ui.Error(archive + " is empty");
+            ui.Error(LocalPathText(archive) + " is empty");
         return ExitFatal;
     }
     reader.SetExtractionTarget(options.password.c_str(), destination.c_str(), &display);
+    reader.nameConverter = ConvertEntryName;
     ExtractRequest request = {0, 0, -1, "*.*", 0};
     int result = reader.ExtractEntries(request);
     bool crcFailed = reader.crcFailed != 0;

@@ -1,5 +1,6 @@
 #include "tools/mrvx/extract_options.h"
 
+#include <cstdlib>
 #include <vector>
 
 const char* const kExtractUsage =
@@ -23,6 +24,9 @@ const char* const kExtractUsage =
     "                         (without it they go under the destination)\n"
     "  -p TEXT                password of scrambled entries (default: the empty\n"
     "                         one, as the self-extractor uses)\n"
+    "  --codepage N           the Windows code page of the names in the archive\n"
+    "                         (default 1252); a byte with no local form is shown\n"
+    "                         and extracted as %XX\n"
     "  -q                     no progress bar\n"
     "  -h, --help             this text\n"
     "\n"
@@ -69,6 +73,17 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
             if (!value(options.password))
                 return false;
             options.passwordGiven = true;
+        } else if (arg == "--codepage" || arg.compare(0, 11, "--codepage=") == 0) {
+            std::string text = arg.size() > 10 ? arg.substr(11) : std::string();
+            if (arg.size() == 10 && !value(text))
+                return false;
+            char* end = nullptr;
+            unsigned long number = strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || number == 0 || number > 65535) {
+                error = "not a code page number: " + text;
+                return false;
+            }
+            options.codePage = static_cast<unsigned>(number);
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else {

@@ -14,6 +14,7 @@ struct ExtractOptions {
     bool absolutePaths = false; // keep stored absolute paths
     bool passwordGiven = false;
     std::string password;
+    unsigned codePage = 1252; // of the names in the archive
     bool quiet = false;
     bool showHelp = false;
 };

@@ -102,7 +102,7 @@ int ListArchive(const ExtractOptions& options, const std::string& archive, Conso
         std::string attributes = AttributeText(reader.localHeader.attributes);
         std::string method = MethodText(reader.localHeader);
         uint32_t size = reader.localHeader.unpackedSize;
-        std::string name = reader.localHeader.name;
+        std::string name = walk.localName;
         bool folder = (reader.localHeader.attributes & kAttributeDirectory) != 0;
         if (!walk.SkipData())
             break;

@@ -2,6 +2,7 @@
 // volume sets from the command line, on the core's reader.
 #include <cstdio>
 
+#include "tools/codepage/code_page.h"
 #include "tools/console/console_text.h"
 #include "tools/console/exit_codes.h"
 #include "tools/console/progress_bar.h"
@@ -9,6 +10,7 @@
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/console_ui.h"
 #include "tools/mrvx/core_path.h"
+#include "tools/mrvx/entry_names.h"
 #include "tools/mrvx/extract_options.h"
 
 int main(int argc, char** argv)
@@ -24,6 +26,12 @@ int main(int argc, char** argv)
         fputs(kExtractUsage, stdout);
         return ExitOk;
     }
+    if (!CodePageAvailable(options.codePage)) {
+        fprintf(stderr, "mrvx: code page %u cannot be converted on this system\n",
+                options.codePage);
+        return ExitUsage;
+    }
+    UseArchiveCodePage(options.codePage);
     std::string archive;
     std::string destination;
     if (!ToCoreAbsolutePath(options.archive, archive)) {

@@ -35,7 +35,7 @@ int TestArchive(const ExtractOptions& options, const std::string& archive, Conso
             ++tested;
             continue;
         }
-        display.ShowStatus(EntryLine, 0, reader.entryName);
+        display.ShowStatus(EntryLine, 0, walk.localName.c_str());
         if (!walk.TestData()) {
             // The entries after a damaged one may depend on it or be out of
             // step with the file: stop here, as an extraction would.

@@ -1,0 +1,77 @@
+#include "tools/mrvx/english_messages.h"
+
+#include <string>
+
+namespace {
+
+struct Wording {
+    int id;
+    const char* format;
+};
+
+// Every id of the string table; a console has no buttons, but the table
+// stays whole so that any id the core reports finds its words here.
+const Wording kWordings[] = {
+    {81, "OK"},
+    {82, "This folder already holds a file named '%s'"},
+    {83, "This archive spans several volumes: provide volume %i to go on.\nNext volume: %s"},
+    {84, "Some files to extract carry a full path.\nUse that path rather than the folder "
+         "chosen before?"},
+    {85, "Extracting %s"},
+    {204, "damaged header"},
+    {205, "cannot open %s"},
+    {206, "cannot go on reading the file"},
+    {208, "%s: CRC error"},
+    {212, "out of memory"},
+    {219, "Choose a folder to extract the files into"},
+    {221, "cannot create the file %s in the destination folder.\nCheck that the destination "
+          "is not write-protected."},
+    {222, "cannot go on writing the file.\nCheck that the destination is not full."},
+    {223, "cannot create the folder %s"},
+    {224, "cannot change the attributes of %s"},
+    {225, "%s"},
+    {226, "%s\nis not an archive"},
+    {227, "a file did not come out right.\nWas the password the right one?"},
+    {228, "%s would land outside the destination folder: not extracted"},
+    {229, "cannot decode %s: it goes on with a model that was never built"},
+    {230, "%s names a device or a stream, or ends with a dot or a space on Windows: not "
+          "extracted"},
+    {231, "name too long, entry passed over: %s"},
+};
+
+} // namespace
+
+const char* EnglishFormat(int id)
+{
+    for (const Wording& wording : kWordings) {
+        if (wording.id == id)
+            return wording.format;
+    }
+    return nullptr;
+}
+
+std::string EnglishMessage(int id, const std::string& shownArgument, int number,
+                           const char* lineBreak)
+{
+    const char* format = EnglishFormat(id);
+    std::string out;
+    if (format == nullptr)
+        return out;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            out += shownArgument;
+            ++p;
+        } else if (p[0] == '%' && (p[1] == 'i' || p[1] == 'd')) {
+            out += std::to_string(number);
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            out += '%';
+            ++p;
+        } else if (*p == '\n') {
+            out += lineBreak;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
