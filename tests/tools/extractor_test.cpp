@@ -18,6 +18,7 @@
 #include "tests/pathutil/test_folder.h"
 #include "tests/support/recording_ui.h"
 #include "tools/mrvx/commands.h"
+#include "tools/mrvx/entry_names.h"
 #include "tools/writer/archive_writer.h"
 
 namespace {
@@ -339,5 +340,38 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
         << extract.err;
     EXPECT_EQ(RawControls(extract.out + extract.err), "");
 }
+
+#ifndef _WIN32
+TEST(Extractor, NamesAreConvertedBeforeTheyArePlaced)
+{
+    // CP932: 表 is 0x95 0x5C, and 0x85 0x5C is no character. A name placed
+    // before its conversion, or an escape that leaves a trail 0x5C to be a
+    // separator, makes folders of them.
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("\x95\x5c\\\x95\x5c.txt", Text("hyo")));
+    writer.Add(StoredEntry("\x85\x5cx.txt", Text("escaped")));
+    // 100 two-byte characters: 300 bytes in UTF-8, more than a path holds.
+    writer.Add(StoredEntry(std::string(200, '\x82') + "\xa0", Text("long")));
+    writer.Add(StoredEntry("last.txt", Text("last")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+
+    UseArchiveCodePage(932);
+    Captured list = Capture(run, Command::List);
+    Captured extract = Capture(run, Command::Extract);
+    UseArchiveCodePage(1252);
+
+    EXPECT_NE(list.out.find(" \xe8\xa1\xa8\\\xe8\xa1\xa8.txt\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find(" %85%5Cx.txt\n"), std::string::npos) << list.out;
+    // Passed over with a warning; the others are whole.
+    EXPECT_EQ(extract.code, ExitWarning) << extract.err;
+    EXPECT_NE(extract.err.find("name too long"), std::string::npos) << extract.err;
+    EXPECT_EQ(Contents(run.destination + "\\\xe8\xa1\xa8\\\xe8\xa1\xa8.txt"), "hyo");
+    EXPECT_EQ(Contents(run.destination + "\\%85%5Cx.txt"), "escaped");
+    EXPECT_EQ(Contents(run.destination + "\\last.txt"), "last");
+    EXPECT_EQ(Contents(run.destination + "\\%85\\x.txt"), "(missing)");
+}
+#endif
 
 } // namespace

@@ -1,0 +1,101 @@
+#!/bin/sh
+# Names across systems through the real mrvpack and mrvx on Linux: names
+# written in a Windows code page (--codepage) and made again as UTF-8 names,
+# byte for byte, with their data.
+# Faults caught: UTF-8 bytes stored as they are (a French Windows shows
+# "cafÃ©"); a 0x5C trail byte of CP932 taken for a separator on the way
+# back; a name with no form in the code page stored as "?" or left out
+# silently, or an archive written anyway; names Windows would take for one
+# not reported; -x ignored, or a folder's contents packed though the folder
+# matched; a byte with no local form dropped, or creating a raw non-UTF-8
+# name; French messages and backslashed paths for a Linux user.
+#
+# usage: codepage.sh MRVPACK MRVX
+set -u
+PACK=$1 X=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/mrv-codepage-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+fail() { printf 'FAIL (codepage): %s\n' "$*" >&2; exit 1; }
+export LANG=C.UTF-8
+unset LC_ALL
+
+# ---- round trips: one tree per code page ----
+mk() { mkdir -p "$(dirname "$1")" && printf '%s\n' "$2" > "$1"; }
+mk "$WORK/1252/Données/été 2004.txt" 'summer'
+mk "$WORK/1252/prix en €.txt" 'euro'
+mk "$WORK/1251/Привет/мир.txt" 'cyrillic'
+mk "$WORK/932/表/表示.txt" 'table'
+mk "$WORK/932/ソ連.txt" 'so: another 0x5C trail byte'
+# The stored bytes each code page gives (0xE9 e-acute, 0x80 euro, 0x95 0x5C 表).
+expect_bytes() { # archive, hex bytes
+    od -An -v -tx1 "$1" | tr -d ' \n' | grep -q "$2" || fail "$1 does not hold the bytes $2"
+}
+for cp in 1252 1251 932; do
+    "$PACK" -q --codepage $cp "$WORK/$cp.mrv" "$WORK/$cp/" || fail "mrvpack --codepage $cp: exit code $?"
+    "$X" x -q --codepage $cp -o "$WORK/out$cp" "$WORK/$cp.mrv" || fail "mrvx x --codepage $cp: exit code $?"
+    diff -r "$WORK/$cp" "$WORK/out$cp" > "$WORK/diff" 2>&1 || fail "code page $cp: $(cat "$WORK/diff")"
+    [ "$(cd "$WORK/$cp" && find . | sort)" = "$(cd "$WORK/out$cp" && find . | sort)" ] ||
+        fail "code page $cp: other names came out"
+    "$X" l --codepage $cp "$WORK/$cp.mrv" > "$WORK/list$cp" || fail "mrvx l --codepage $cp: exit code $?"
+done
+expect_bytes "$WORK/1252.mrv" "$(printf 'Donn\351es\\\351t\351 2004' | od -An -tx1 | tr -d ' \n')"
+expect_bytes "$WORK/1252.mrv" "$(printf 'prix en \200' | od -An -tx1 | tr -d ' \n')"
+expect_bytes "$WORK/932.mrv" "955c5c955c8ea6"  # 表\表示
+grep -q ' Données\\été 2004.txt$' "$WORK/list1252" || fail "listing: $(cat "$WORK/list1252")"
+grep -q ' Привет\\мир.txt$' "$WORK/list1251" || fail "listing: $(cat "$WORK/list1251")"
+grep -q ' 表\\表示.txt$' "$WORK/list932" || fail "listing: $(cat "$WORK/list932")"
+
+# ---- a name the code page has no form for: refused, nothing written ----
+"$PACK" -q "$WORK/refused.mrv" "$WORK/1252" "$WORK/932" 2> "$WORK/refused.err"
+code=$?
+[ $code = 2 ] || fail "a name without a form in 1252 gave exit code $code"
+[ ! -e "$WORK/refused.mrv" ] || fail "an archive was written with names it cannot hold"
+ls "$WORK" | grep -q 'refused.mrv.tmp' && fail "a temporary file was left"
+grep -q 'code page 1252 has no form' "$WORK/refused.err" || fail "message: $(cat "$WORK/refused.err")"
+for name in 表 ソ連.txt; do
+    grep -q "$WORK/932/$name\$" "$WORK/refused.err" || fail "the refusal does not name $name: $(cat "$WORK/refused.err")"
+done
+
+# ---- names that collide on Windows, and -x ----
+mkdir -p "$WORK/doc/html" "$WORK/doc/HTML"
+for f in Index.html index.html FAQ.html faq.html README; do printf '%s' "$f" > "$WORK/doc/$f"; done
+printf 'a' > "$WORK/doc/html/a.txt"
+printf 'A' > "$WORK/doc/HTML/a.txt"
+"$PACK" -q "$WORK/doc.mrv" "$WORK/doc" 2> "$WORK/collide.err"
+code=$?
+[ $code = 1 ] || fail "colliding names gave exit code $code"
+for pair in 'doc\\FAQ.html and doc\\faq.html' 'doc\\Index.html and doc\\index.html' \
+            'doc\\HTML and doc\\html'; do
+    grep -q "warning: $pair differ only in case" "$WORK/collide.err" ||
+        fail "no warning for $pair: $(cat "$WORK/collide.err")"
+done
+[ "$(grep -c 'differ only in case' "$WORK/collide.err")" = 3 ] ||
+    fail "the colliding folders' files were reported one by one: $(cat "$WORK/collide.err")"
+
+"$PACK" -q -x '*.html' --exclude 'doc/HTML' "$WORK/x.mrv" "$WORK/doc" 2> "$WORK/x.err" ||
+    fail "mrvpack -x: exit code $? ($(cat "$WORK/x.err"))"
+"$X" l "$WORK/x.mrv" | awk 'NR > 4 && $NF ~ /doc/ { print $NF }' | sort > "$WORK/x.list"
+printf 'doc\ndoc\\README\ndoc\\html\ndoc\\html\\a.txt\n' | sort > "$WORK/x.expected"
+cmp -s "$WORK/x.list" "$WORK/x.expected" || fail "-x kept: $(cat "$WORK/x.list")"
+
+# ---- a byte with no local form: escaped as %XX in l and x ----
+# 0x81 is a letter of code page 1251 (Ѓ) and no character of 1252.
+mkdir -p "$WORK/odd"
+printf 'odd' > "$WORK/odd/Ѓ.txt"
+"$PACK" -q --codepage 1251 "$WORK/odd.mrv" "$WORK/odd/" || fail "mrvpack --codepage 1251: exit code $?"
+"$X" l "$WORK/odd.mrv" > "$WORK/odd.list" || fail "mrvx l: exit code $?"
+grep -q ' %81.txt$' "$WORK/odd.list" || fail "listing: $(cat "$WORK/odd.list")"
+"$X" x -q -o "$WORK/oddout" "$WORK/odd.mrv" || fail "mrvx x: exit code $?"
+[ "$(ls "$WORK/oddout")" = '%81.txt' ] || fail "extracted as: $(ls "$WORK/oddout" | od -c)"
+[ "$(cat "$WORK/oddout/%81.txt")" = odd ] || fail "the escaped file's data"
+
+# ---- English, with the path as the user knows it ----
+mkdir -p "$WORK/home/setup"
+(cd "$WORK/home/setup" && HOME="$WORK/home" "$X" t nothere.mrv) > "$WORK/t.out" 2> "$WORK/t.err"
+code=$?
+[ $code = 2 ] || fail "mrvx t nothere.mrv gave exit code $code"
+[ "$(cat "$WORK/t.err")" = 'mrvx: error: cannot open ~/setup/nothere.mrv' ] ||
+    fail "message: $(cat "$WORK/t.err")"
+"$X" t --codepage 4242 "$WORK/1252.mrv" 2> "$WORK/cp.err"
+[ $? = 7 ] || fail "an unknown code page is not a usage error"
+echo "PASS (codepage)"
