@@ -190,13 +190,13 @@ TEST(ExcludePattern, StarCrossesSeparatorsQuestionMarkDoesNot)
         {"d?c", "doc", true},
         {"doc", "doc\\a", false},            // the whole path, not its start
         {"*", "", true},
-        {"?", "\xe8\xa1\xa8", true},         // one character, however many bytes
         {"a*b*c", "axxbyyc", true},
         {"a*b*c", "axxbyy", false},
 #ifdef _WIN32
         {"INDEX.*", "index.html", true},
 #else
         {"INDEX.*", "index.html", false},
+        {"?", "\xe8\xa1\xa8", true}, // one UTF-8 character, however many bytes
 #endif
     };
     for (const Case& c : cases)
