@@ -7,19 +7,21 @@
 // DBCS trail byte folded as an ASCII letter when names are compared; the
 // contents of two colliding folders reported once per file; a `?` pattern
 // crossing a separator; a string id without an English wording, or one whose
-// arguments differ from the French format's; a core path shown with
-// backslashes on POSIX; a UTF-8 C1 control reaching the terminal.
+// arguments differ from the French format's; a core message shown in
+// French, or its path with backslashes on POSIX; a UTF-8 C1 control
+// reaching the terminal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "report/string_ids.h"
 #include "resources/strings.h"
 #include "tools/codepage/code_page.h"
 #include "tools/console/console_text.h"
 #include "tools/mrvpack/exclude_pattern.h"
 #include "tools/mrvpack/name_collisions.h"
-#include "tools/mrvx/core_message.h"
+#include "tools/mrvx/console_ui.h"
 #include "tools/mrvx/english_messages.h"
 
 namespace {
@@ -101,29 +103,42 @@ TEST(CodePage, ALocalNameWithoutAFormIsRefusedNeverReplaced)
     }
 }
 
-TEST(CodePage, CorePathsAreShownInLocalFormInEnglish)
+TEST(ConsoleMessages, CorePathsAreShownInLocalFormInEnglish)
 {
     const char* home = getenv("HOME");
     std::string saved = home != nullptr ? home : "";
     setenv("HOME", "/home/u", 1);
     struct Case {
-        const char* composed; // as the core composes it today
+        Message message; // as the core reports it
         const char* shown;
     };
     const Case cases[] = {
-        {"Impossible d'ouvrir \\home\\u\\setup\\a.mrv", "cannot open ~/setup/a.mrv"},
-        {"Impossible d'ouvrir \\home\\user\\a.mrv", "cannot open /home/user/a.mrv"},
-        {"[\\tmp\\x.mrv]\nn'est pas une archive MARVOK !", "/tmp/x.mrv is not an archive"},
+        {{KindFatalError, IdCannotOpen, "\\home\\u\\setup\\a.mrv", 0},
+         "mrvx: error: cannot open ~/setup/a.mrv\n"},
+        {{KindFatalError, IdCannotOpen, "\\home\\user\\a.mrv", 0},
+         "mrvx: error: cannot open /home/user/a.mrv\n"},
+        {{KindInformation, IdNotAnArchive, "\\tmp\\x.mrv", 0},
+         "mrvx: note: /tmp/x.mrv is not an archive\n"},
         // An entry's name stays as stored: relative, with backslashes.
-        {"Donn\xc3\xa9" "es\\a.txt Erreur CRC !", "Donn\xc3\xa9" "es\\a.txt: CRC error"},
-        {"Cette archive \xe9tant en multi-volume, veuillez ins\xe9rer le volume N\xb0 3 pour "
-         "continuer.\nVolume suivant : [\\tmp\\s-001.mrv]",
-         "This archive spans several volumes: provide volume 3 to go on. Next volume: "
-         "/tmp/s-001.mrv"},
-        {"not from the table\x1b", "not from the table\\x1b"},
+        {{KindWarning, IdCrcError, "Donn\xc3\xa9" "es\\a\x1b.txt", 0},
+         "mrvx: warning: Donn\xc3\xa9" "es\\a\\x1b.txt: CRC error\n"},
+        {{KindError, IdVolumePrompt, "\\tmp\\s-001.mrv", 3},
+         "mrvx: error: This archive spans several volumes: provide volume 3 to go on. Next "
+         "volume: /tmp/s-001.mrv\n"},
+        {{KindError, kFinishedText, "whole\ntext", 0}, "mrvx: error: whole\\ntext\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CoreMessageText(c.composed, " "), c.shown);
+    for (const Case& c : cases) {
+        ProgressBar bar(false);
+        ExtractOptions options;
+        ConsoleUi ui(bar, options, false);
+        testing::internal::CaptureStderr();
+        if (c.message.stringId == IdVolumePrompt)
+            ui.AskOkCancel(nullptr, c.message, "");
+        else
+            ui.ShowMessage(nullptr, c.message);
+        fflush(stderr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
+    }
     setenv("HOME", saved.c_str(), 1);
 }
 

@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "report/message_reporter.h"
-#include "report/message_text.h"
 #include "tools/console/console_text.h"
-#include "tools/mrvx/core_message.h"
 #include "tools/mrvx/core_path.h"
+#include "tools/mrvx/english_messages.h"
 #include "tools/mrvx/refused_link.h"
 
 static void Say(const char* label, const std::string& shown)
@@ -27,17 +25,15 @@ static std::string WithRefusedLink(std::string shown)
     return shown;
 }
 
-// For now the string table's French wording, told apart from the names put
-// into it for the console.
-// (A question is cut to the 255 characters of the program's box.)
+// The core's message in English: its argument shown as any name is (its
+// control characters escaped), a core path in its local form, and the
+// message's own line breaks as `lineBreak`.
 static std::string MessageText(const Message& message, const char* lineBreak)
 {
-    char text[kComposedBufferSize];
-    if (message.kind == 0)
-        ComposeQuestion(message, text, sizeof text);
-    else
-        ComposeMessage(message, text, sizeof text);
-    return CoreMessageText(text, lineBreak);
+    std::string shown = ConsoleText(LocalPathText(message.text).c_str());
+    if (message.stringId == kFinishedText || EnglishFormat(message.stringId) == nullptr)
+        return shown;
+    return EnglishMessage(message.stringId, shown, message.number, lineBreak);
 }
 
 int ConsoleUi::ShowMessage(WindowHandle, const Message& message)

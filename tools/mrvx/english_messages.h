@@ -1,6 +1,6 @@
-// The core's messages as mrvx shows them: English wordings keyed by the
-// string ids of resources/strings.h (the stub keeps its French table), with
-// the same arguments in the same order.
+// The core's messages as mrvx's console shows them: English wordings keyed
+// by the string ids of resources/strings.h (the stub keeps its French
+// table), with the same arguments in the same order.
 #pragma once
 
 #include <string>
