@@ -56,6 +56,24 @@ for name in 表 ソ連.txt; do
     grep -q "$WORK/932/$name\$" "$WORK/refused.err" || fail "the refusal does not name $name: $(cat "$WORK/refused.err")"
 done
 
+# ---- the comment's texts: in the code page, like the names ----
+"$PACK" -q --codepage 1252 --title 'Été' --about 'prix en €' "$WORK/conf.mrv" "$WORK/1252/" ||
+    fail "mrvpack --title: exit code $?"
+expect_bytes "$WORK/conf.mrv" "$(printf '|\311t\351|prix en \200' | od -An -tx1 | tr -d ' \n')"
+"$X" l "$WORK/conf.mrv" > "$WORK/conf.list" || fail "mrvx l: exit code $?"
+grep -q '^Comment: @@no|{DEFAULT}|Été|prix en €$' "$WORK/conf.list" ||
+    fail "comment listed as: $(grep Comment "$WORK/conf.list")"
+"$PACK" -q --codepage 1252 -c 'Привет' "$WORK/conf2.mrv" "$WORK/1252/" 2> "$WORK/conf2.err"
+code=$?
+[ $code = 7 ] || fail "a comment without a form in 1252 gave exit code $code"
+[ ! -e "$WORK/conf2.mrv" ] || fail "an archive was written with a comment it cannot hold"
+grep -q 'comment has a character that code page 1252 has no form for' "$WORK/conf2.err" ||
+    fail "message: $(cat "$WORK/conf2.err")"
+"$PACK" -q --codepage 1252 --run 'setup.exe' --question 'Démarrer ソ ?' "$WORK/conf3.mrv" "$WORK/1252/" \
+    2> "$WORK/conf3.err"
+[ $? = 7 ] || fail "a question without a form in 1252 was taken"
+grep -q 'text of --question has a character' "$WORK/conf3.err" || fail "message: $(cat "$WORK/conf3.err")"
+
 # ---- names that collide on Windows, and -x ----
 mkdir -p "$WORK/doc/html" "$WORK/doc/HTML"
 for f in Index.html index.html FAQ.html faq.html README; do printf '%s' "$f" > "$WORK/doc/$f"; done

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/codepage/code_page.h"
 #include "tools/console/console_text.h"
 #include "tools/console/exit_codes.h"
 #include "tools/console/progress_bar.h"
@@ -68,6 +69,38 @@ bool VolumeNameUsable(const std::string& path)
     return name.find('-') == std::string::npos;
 }
 
+// The plain comment, or the configuration string built from the options,
+// in the code page. A text the code page has no form for is refused, as a
+// name is: a "?" in a title or a command would be another text.
+bool CommentInCodePage(const PackOptions& options, std::string& comment, std::string& error)
+{
+    ConfigurationFields fields = options.configuration;
+    struct Text {
+        std::string* value;
+        const char* option;
+    } texts[] = {{&fields.destination, "--dest"}, {&fields.title, "--title"},
+                 {&fields.about, "--about"},      {&fields.command, "--run"},
+                 {&fields.question, "--question"}};
+    if (!options.configurationGiven) {
+        if (!LocalToStored(options.codePage, options.comment, comment)) {
+            error = "the comment has a character that code page " +
+                    std::to_string(options.codePage) + " has no form for";
+            return false;
+        }
+        return true;
+    }
+    for (Text& text : texts) {
+        std::string stored;
+        if (!LocalToStored(options.codePage, *text.value, stored)) {
+            error = std::string("the text of ") + text.option + " has a character that code page " +
+                    std::to_string(options.codePage) + " has no form for";
+            return false;
+        }
+        *text.value = stored;
+    }
+    return BuildConfigurationString(fields, comment, error);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,9 +114,13 @@ int main(int argc, char** argv)
         return ExitOk;
     }
 
-    std::string comment = options.comment;
-    if (options.configurationGiven &&
-        !BuildConfigurationString(options.configuration, comment, error))
+    if (!CodePageAvailable(options.codePage))
+        return UsageError("code page " + std::to_string(options.codePage) +
+                          " cannot be converted on this system");
+    // The stub shows the comment's texts (title, about text, question) and
+    // runs its command in the archive's code page, as it reads the names.
+    std::string comment;
+    if (!CommentInCodePage(options, comment, error))
         return UsageError(error);
     if (comment.size() > 0xFFFF)
         return UsageError("the comment is longer than 65535 bytes");
@@ -114,9 +151,6 @@ int main(int argc, char** argv)
         ++warnings;
     };
 
-    if (!CodePageAvailable(options.codePage))
-        return UsageError("code page " + std::to_string(options.codePage) +
-                          " cannot be converted on this system");
     NameRules rules;
     rules.codePage = options.codePage;
     rules.excludes = options.excludes;

@@ -7,6 +7,7 @@
 #include "tools/console/console_text.h"
 #include "tools/mrvx/archive_walk.h"
 #include "tools/mrvx/commands.h"
+#include "tools/mrvx/entry_names.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ int ListArchive(const ExtractOptions& options, const std::string& archive, Conso
                        "------------------------";
     printf("Archive: %s\n", ConsoleText(options.archive.c_str()).c_str());
     if (reader.mainHeader.commentLength != 0 && reader.mainHeader.comment != nullptr)
-        printf("Comment: %s\n", ConsoleText(reader.mainHeader.comment).c_str());
+        printf("Comment: %s\n",
+               ConsoleText(LocalEntryName(reader.mainHeader.comment).c_str()).c_str());
     if (reader.mainHeader.archiveFlags & kArchiveSolid)
         printf("Solid: entries continue the model of the entries before them\n");
     printf("%-19s %-5s %12s %12s %5s %-14s %s\n%s\n", "Date      Time", "Attr", "Size", "Packed",
