@@ -23,11 +23,8 @@
 
 // The options the main dialog passes to ExtractAll.
 struct ExtractRequest {
-    int32_t mode;          // 0 extract; 1 extract nothing and return 0
-    int32_t callerValue;   // not read
-    int32_t entryLimit;    // -1: every entry
-    char namePattern[256]; // not read
-    int32_t lastValue;     // not read
+    int32_t mode;       // 0 extract; 1 extract nothing and return 0
+    int32_t entryLimit; // -1: every entry
 };
 
 enum { kPasswordSize = 256 };

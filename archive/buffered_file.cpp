@@ -126,11 +126,11 @@ void BufferedFile::ReportReadError()
     reporter.Report(nullptr, errorKind, IdCannotRead, "");
 }
 
-int BufferedFile::Seek(int32_t offset, int origin)
+int BufferedFile::Seek(int32_t offset, SeekOrigin origin)
 {
     int result = -1;
     if (stream != nullptr) {
-        int whence = origin == 0 ? SEEK_SET : origin == 2 ? SEEK_END : SEEK_CUR;
+        int whence = origin == FromStart ? SEEK_SET : origin == FromEnd ? SEEK_END : SEEK_CUR;
         result = fseek(stream, offset, whence);
     }
     if (result != 0)
@@ -142,7 +142,7 @@ bool BufferedFile::Skip(uint32_t count)
 {
     while (count > 0) {
         uint32_t step = count > 0x7FFFFFFFu ? 0x7FFFFFFFu : count;
-        if (Seek(static_cast<int32_t>(step), 1) != 0)
+        if (Seek(static_cast<int32_t>(step), FromCurrent) != 0)
             return false;
         count -= step;
     }
@@ -194,10 +194,10 @@ uint32_t BufferedFile::Length()
     if (stream == nullptr)
         return 0;
     long position = ftell(stream);
-    if (Seek(0, 2) != 0)
+    if (Seek(0, FromEnd) != 0)
         return 0;
     long end = ftell(stream);
-    Seek(static_cast<int32_t>(position), 0);
+    Seek(static_cast<int32_t>(position), FromStart);
     // A position the stream cannot tell (past 2 GiB where long has 32 bits)
     // still means "not empty".
     return end < 0 ? UINT32_MAX : static_cast<uint32_t>(end);

@@ -43,9 +43,9 @@ public:
 
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
-    // 0 on success. origin: a SeekOrigin.
-    enum SeekOrigin { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
-    int Seek(int32_t offset, int origin);
+    // 0 on success.
+    enum SeekOrigin { FromStart, FromCurrent, FromEnd };
+    int Seek(int32_t offset, SeekOrigin origin);
     // Moves forward by an unsigned count, in steps a signed seek can take, so
     // that a huge stored size never turns into a move backwards.
     bool Skip(uint32_t count);

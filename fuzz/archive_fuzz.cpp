@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string destination = ScratchTree::CoreForm(tree.Destination());
     ArchiveReader* reader = new (std::nothrow) ArchiveReader(archivePath.c_str(), nullptr, reporter);
     if (reader != nullptr) {
-        ExtractRequest request = {0, 0, data[2] == 0 ? -1 : data[2], "*.*", 0};
+        ExtractRequest request = {0, data[2] == 0 ? -1 : data[2]};
         reader->ExtractAll(destination.c_str(), request, &display);
         delete reader;
     }

@@ -102,12 +102,7 @@ void MainDialog::Extract()
     if (reader == nullptr) {
         return;
     }
-    ExtractRequest request = {};
-    request.mode = 0;
-    request.callerValue = 0;
-    request.entryLimit = -1;
-    CopyText(request.namePattern, "*.*", sizeof request.namePattern);
-    request.lastValue = 0;
+    ExtractRequest request = {0, -1};
     if (reader->ExtractAll(destination, request, this) == 1) {
         // String 0 does not exist: the line is emptied.
         ShowStatus(EntryLine, 0, "");

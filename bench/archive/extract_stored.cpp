@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr, reporter);
     if (reader == nullptr)
         return 1;
-    ExtractRequest request = {0, 0, -1, "*.*", 0};
+    ExtractRequest request = {0, -1};
     int result = reader->ExtractAll(destination.c_str(), request, nullptr);
     delete reader;
     return result == 1 ? 0 : 1;

@@ -71,7 +71,7 @@ struct Extraction {
         ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr, reporter);
         if (reader == nullptr)
             return -1;
-        ExtractRequest request = {mode, 0, entryLimit, "*.*", 0};
+        ExtractRequest request = {mode, entryLimit};
         int result = reader->ExtractAll(destination.c_str(), request, &display);
         delete reader;
         counts = reporter.Counts();

@@ -57,7 +57,7 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
         return ExitFatal;
     }
     reader.SetExtractionTarget(options.password.c_str(), destination.c_str(), &display);
-    ExtractRequest request = {0, 0, -1, "*.*", 0};
+    ExtractRequest request = {0, -1};
     int result = reader.ExtractEntries(request);
     bool crcFailed = reader.crcFailed != 0;
     reader.ReleaseFiles();
