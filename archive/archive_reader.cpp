@@ -23,7 +23,7 @@ ArchiveReader::~ArchiveReader()
     // Normally every run has released these already; a reader destroyed in
     // the middle of one must not leave a stream open or a block behind.
     FreeIoBuffers();
-    if (archiveFile != nullptr || outputFile != nullptr)
+    if (archiveFile != nullptr)
         ReleaseFiles();
 }
 
@@ -55,20 +55,34 @@ bool ArchiveReader::ReadComment()
     return true;
 }
 
-int ArchiveReader::ExtractAll(const char* destination, const ExtractRequest& request,
-                              ProgressDisplay* display)
+void ArchiveReader::SetDisplay(ProgressDisplay* display)
 {
-    if (!PrepareFiles()) {
-        ReleaseFiles();
-        return 0;
+    dialog = display;
+    dialogWindow = display != nullptr ? display->Window() : ownerWindow;
+}
+
+bool ArchiveReader::Open(const char* passwordText)
+{
+    CopyText(password, passwordText != nullptr ? passwordText : "", sizeof password);
+    passwordGiven = 1;
+    if (!AllocIoBuffers()) {
+        FreeIoBuffers();
+        return false;
     }
-    // No way to enter a password is offered: the key is the empty password's.
-    SetExtractionTarget("", destination, display);
-    if (request.mode == 1) {
-        ReleaseFiles();
-        return 0;
+    if (!OpenArchive()) {
+        FreeIoBuffers();
+        return false;
     }
-    int result = ExtractEntries(request);
-    ReleaseFiles();
-    return result;
+    if (!ReadMainHeader()) {
+        Close();
+        return false;
+    }
+    DeriveScrambleKey();
+    return true;
+}
+
+void ArchiveReader::Close()
+{
+    archiveFile->Close();
+    FreeIoBuffers();
 }

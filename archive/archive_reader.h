@@ -1,10 +1,11 @@
-// The object of one extraction run over one archive: it finds the archive in
-// its file, walks the entries, moves each entry's data through the copy, the
-// decoder or a pass-over into the output file, checks every CRC-32 and reports
-// failures where they are found.
+// The format reader: it finds the archive in its file, walks the entries
+// (following them across volumes), moves each entry's data through the copy,
+// the decoder or a pass-over to a sink, checks every CRC-32 and reports
+// failures where they are found. Where the data goes is not its business
+// (extract/ composes it with the output side).
 //
 // It is built in three layers with no virtual operations of its own: the
-// extraction layer (options, file objects, dialog, messages), the format layer
+// reading layer (file object, display, messages), the format layer
 // (headers, buffers, CRC, key, volume count) and the decoding layer (stored
 // bytes left, model heap). The data pump hands the reader to the decoder as
 // its EntryDataIo, the one interface the decoder knows.
@@ -15,52 +16,62 @@
 #include "archive/buffered_file.h"
 #include "decoder/entry_io.h"
 #include "archive/records.h"
-#include "output/entry_times.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
 #include "report/message_reporter.h"
 #include "report/user_interface.h"
 
-// The options the main dialog passes to ExtractAll.
-struct ExtractRequest {
-    int32_t mode;       // 0 extract; 1 extract nothing and return 0
-    int32_t entryLimit; // -1: every entry
-};
-
 enum { kPasswordSize = 256 };
 
-// How an entry's data came out, for CloseOutputFile: not all written, written
-// but not what the archive holds (its CRC does not match), or good.
-enum OutputOutcome { OutputFailed, OutputDamaged, OutputGood };
+// Where an entry's data goes, one call per buffer of up to 256 KiB (no hot
+// path: the decoder's per-byte loop fills whole buffers first). False stops
+// the entry: nothing more of it is delivered.
+class EntrySink {
+public:
+    virtual bool Take(const uint8_t* data, uint32_t count) = 0;
 
-// Answers to the stored-path question, kept for the whole run.
-enum : uint8_t { StoredPathNotAsked = 0, StoredPathKeep = 1, StoredPathUnderDestination = 2 };
+protected:
+    ~EntrySink() = default;
+};
+
+// What the reader tells of the current entry (its first part's header). The
+// name stays valid until the next entry is read.
+struct EntryInfo {
+    const char* name;         // the stored bytes; empty for a nameless entry
+    bool nameTooLong;         // nameless because its name is too long to use
+    const char* longNameHead; // then its first bytes
+    uint32_t unpackedSize;
+    uint32_t attributes;
+    bool directory;
+    bool scrambled;
+    // The last-write time as local DOS words (both 0: no time), from the
+    // "UT" time when the entry has one, else from its stamp.
+    uint16_t dosDate;
+    uint16_t dosTime;
+};
+
+// What NextEntry found.
+enum EntryStep {
+    EntryFound,
+    EntriesEnd, // the end record, or a header that cannot be read (reported)
+    EntriesCut, // the rest of the archive is out of reach: a volume refused, missing or damaged
+};
 
 class ReaderExtractionLayer {
 public:
     char* commentText = nullptr; // PlatformAllocTextBlock block, handed over to whoever takes it
     char archivePath[kPathSize] = {};
-    uint32_t extractedCount = 0;
-    int32_t entryLimit = 0;
-    char destinationFolder[kPathSize] = {};
     char entryName[kPathSize] = {};
     char password[kPasswordSize] = {};
     int passwordGiven = 0;
-    uint8_t storedPathAnswer = StoredPathNotAsked;
     ProgressDisplay* dialog = nullptr;
     WindowHandle dialogWindow = nullptr;
-    int replaceAll = 0;
+    // Set when a volume the entry's data goes on in was refused.
     int cancelRequested = 0;
-    int skipEntry = 0;
-    // Set by ConfirmReplace when the entry's file is to take the place of
-    // one that is there: it is then written beside it (OpenOutputFile).
-    int replacesExisting = 0;
     WindowHandle ownerWindow = nullptr;
-    uint32_t entrySize = 0;
-    uint32_t entryAttributes = 0;
-    EntryTimes entryTimes;
     BufferedFile* archiveFile = nullptr;
-    BufferedFile* outputFile = nullptr;
+    // Where the current entry's data goes; null while it is only checked.
+    EntrySink* sink = nullptr;
     // The run's reporter, which every message of the run goes to.
     Reporter* reporter = nullptr;
 };
@@ -72,7 +83,6 @@ public:
     IoBuffers ioBuffers;
     FileTime utTimes[3] = {};
     int hasUtTimes = 0;
-    int crcFailed = 0;
     uint32_t runningCrc = 0;
     uint8_t scrambleKey[8] = {};
     uint32_t volumeIndex = 0;
@@ -83,8 +93,8 @@ public:
     ~ReaderDecodingLayer(); // releases the decoder's model heap
     uint32_t remainingStored = 0;
     uint32_t modelSizeMiB = 0;
-    // Set by the first failed write of an entry: the failure is reported once
-    // and the rest of the entry is not written.
+    // Set when the sink refused the entry's data: nothing more of it is
+    // delivered.
     int writeFailed = 0;
 };
 
@@ -95,11 +105,34 @@ public:
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // ---- the two runs the main dialog asks for ----
     // True when the main header was read; commentText is then set (or null).
     bool ReadComment();
-    // 1 when the run succeeded, 0 otherwise. `dialog` may be null.
-    int ExtractAll(const char* destination, const ExtractRequest& request, ProgressDisplay* dialog);
+
+    // ---- a walk over the entries ----
+    // Where the volume switches and the data's progress are shown; may be null.
+    void SetDisplay(ProgressDisplay* display);
+    // Opens the archive and reads its main header, with the key of `password`
+    // for scrambled entries; false after a message (nothing left open).
+    bool Open(const char* password);
+    // Reads the next entry's header, following volume-end headers.
+    EntryStep NextEntry();
+    EntryInfo Entry() const;
+    // Reads the current entry's data in every volume it spans, unscrambled
+    // and decoded, to `sink` (null: checked only, with no progress shown).
+    // False when it could not be read or the sink refused it.
+    bool ReadData(EntrySink* sink);
+    // After ReadData: whether the data's CRC-32 is the header's.
+    bool CrcMatches() const { return runningCrc == localHeader.crc; }
+    // Whether the part of the entry read last is scrambled: a CRC mismatch
+    // then says "wrong password" rather than "damaged".
+    bool DataScrambled() const { return (localHeader.entryFlags & kEntryScrambled) != 0; }
+    // Passes over the current entry's data in every volume it spans.
+    bool PassOverData() { return PassOverEntryData(nullptr); }
+    // Set when a volume the current entry's data goes on in was refused.
+    bool VolumeRefused() const { return cancelRequested != 0; }
+    bool IsSolid() const { return (mainHeader.archiveFlags & kArchiveSolid) != 0; }
+    // Closes the archive and frees the walk's buffers.
+    void Close();
 
     // ---- files, buffers, finding the archive (archive_files.cpp) ----
     bool PrepareFiles();
@@ -113,14 +146,8 @@ public:
     bool ReadMainHeader();
     bool ReadLocalHeader();
 
-    // ---- the extraction loop (extraction_loop.cpp) ----
-    int ExtractEntries(const ExtractRequest& request);
-    bool ExtractEntry(BufferedFile* file);
-    uint16_t EntryDosDate();
-    uint16_t EntryDosTime();
-
     // ---- the entry data pump (entry_data_pump.cpp) ----
-    bool PumpEntryData();
+    bool PumpEntryData(EntrySink* to);
     bool CopyStored();
     bool CopyStoredFromViews();
     bool DeliverOutput(const uint8_t* data, uint32_t count);
@@ -142,17 +169,6 @@ public:
     void DeriveScrambleKey();
     void Unscramble(uint8_t* chunk, uint32_t length);
 
-    // ---- the output side (output/) ----
-    void SetExtractionTarget(const char* passwordText, const char* destination,
-                             ProgressDisplay* display);
-    void DecideStoredPath(const char* storedName, char* displayName);
-    bool OpenOutputFile(BufferedFile* file, const char* name, const char* outputPath);
-    bool CreateEntryDirectories(const char* outputPath);
-    bool CloseOutputFile(BufferedFile* file, const char* outputPath, OutputOutcome outcome);
-    bool ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag);
-    bool SetEntryTimes(uint16_t writeDate, uint16_t writeTime, uint16_t accessDate,
-                       uint16_t accessTime, uint16_t creationDate, uint16_t creationTime);
-
     // ---- messages (reader_messages.cpp) ----
     void ReportReaderMessage(int kind, int stringId, const char* text);
 };
@@ -160,9 +176,3 @@ public:
 // The comment as text with CR LF line ends, in a PlatformAllocTextBlock
 // block; null for an empty comment or when no block can be had.
 char* CommentToText(const char* comment, Reporter& reporter);
-
-// The stored-path question, asked at most once per run: returns the
-// remembered answer when there is one, 0 without asking when the name's
-// directory part has no root, else 1 (Yes) or 2.
-uint8_t AskUseStoredPath(Reporter& reporter, WindowHandle owner, uint8_t rememberedAnswer,
-                         const char* storedName);

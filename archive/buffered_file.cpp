@@ -12,24 +12,18 @@ bool BufferedFile::Open(const char* path, const char* mode)
         return false;
     stream = PlatformOpenStream(path, mode);
     errorFlag = 0;
-    written = 0;
     if (stream == nullptr)
         return false;
-    // Data moves in blocks of 32,768 bytes. An output file gets nothing
-    // else, so its stream needs no buffer of its own: each block is one
-    // write. The archive is also read byte by byte (the search, the
-    // headers), so it keeps a buffer, one that holds two blocks: a block read
-    // then costs one system call per two blocks instead of two per block.
+    // Data moves in blocks of 32,768 bytes, but the archive is also read
+    // byte by byte (the search, the headers), so it keeps a buffer, one that
+    // holds two blocks: a block read then costs one system call per two
+    // blocks instead of two per block.
     enum { kReadBufferSize = 2 * 32768 };
-    if (mode[0] == 'w') {
-        setvbuf(stream, nullptr, _IONBF, 0);
-    } else {
-        if (readBuffer == nullptr)
-            readBuffer = static_cast<char*>(malloc(kReadBufferSize));
-        // Without it the stream keeps the library's own, smaller buffer.
-        if (readBuffer != nullptr)
-            setvbuf(stream, readBuffer, _IOFBF, kReadBufferSize);
-    }
+    if (readBuffer == nullptr)
+        readBuffer = static_cast<char*>(malloc(kReadBufferSize));
+    // Without it the stream keeps the library's own, smaller buffer.
+    if (readBuffer != nullptr)
+        setvbuf(stream, readBuffer, _IOFBF, kReadBufferSize);
     return true;
 }
 
@@ -39,67 +33,12 @@ BufferedFile::~BufferedFile()
     free(readBuffer);
 }
 
-bool BufferedFile::OpenForWrite(const char* path)
-{
-    errorFlag = 0;
-    return Open(path, "wb");
-}
-
-bool BufferedFile::OpenReplacement(const char* target)
-{
-    if (stream != nullptr)
-        return false;
-    errorFlag = 0;
-    written = 0;
-    // Beside the target, in its folder: the move that puts it in the
-    // target's place then stays on one volume, where it is one step.
-    char prefix[kPathSize];
-    CopyText(prefix, target, sizeof prefix);
-    prefix[FindFileNamePart(prefix) - prefix] = '\0';
-    stream = PlatformCreateUniqueFile(prefix, replacementPath, sizeof replacementPath);
-    if (stream == nullptr) {
-        replacementPath[0] = '\0';
-        return false;
-    }
-    // An output file, unbuffered as in Open.
-    setvbuf(stream, nullptr, _IONBF, 0);
-    return true;
-}
-
-bool BufferedFile::CommitReplacement(const char* target)
-{
-    if (replacementPath[0] == '\0')
-        return false;
-    bool committed = CloseStream() && PlatformReplaceFile(replacementPath, target);
-    if (committed)
-        replacementPath[0] = '\0';
-    else
-        DiscardReplacement();
-    return committed;
-}
-
-void BufferedFile::DiscardReplacement()
-{
-    if (replacementPath[0] == '\0')
-        return;
-    PlatformDeleteFile(replacementPath);
-    replacementPath[0] = '\0';
-}
-
-bool BufferedFile::CloseStream()
+bool BufferedFile::Close()
 {
     if (stream == nullptr)
         return true;
-    bool flushed = fflush(stream) == 0;
     bool closed = fclose(stream) == 0;
     stream = nullptr;
-    return flushed && closed;
-}
-
-bool BufferedFile::Close()
-{
-    bool closed = CloseStream();
-    DiscardReplacement();
     return closed;
 }
 
@@ -108,15 +47,6 @@ uint32_t BufferedFile::Read(void* buffer, uint32_t count)
     if (stream == nullptr || count == 0)
         return 0;
     return static_cast<uint32_t>(fread(buffer, 1, count, stream));
-}
-
-uint32_t BufferedFile::Write(const void* buffer, uint32_t count)
-{
-    if (stream == nullptr || count == 0)
-        return 0;
-    uint32_t moved = static_cast<uint32_t>(fwrite(buffer, 1, count, stream));
-    written += moved;
-    return moved;
 }
 
 // The message names no file: the reader's callers know which one it was.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "archive/archive_reader.h"
+#include "extract/extract_all.h"
 #include "platform/platform.h"
 #include "ui/app.h"
 #include "ui/file_dialog.h"
@@ -98,19 +99,18 @@ INT_PTR MainDialog::Initialize()
 void MainDialog::Extract()
 {
     Reporter reporter(&win32UserInterface);
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window, reporter);
-    if (reader == nullptr) {
-        return;
-    }
-    ExtractRequest request = {0, -1};
-    if (reader->ExtractAll(destination, request, this) == 1) {
+    ExtractJob job;
+    job.archivePath = sourcePath;
+    job.destination = destination;
+    job.owner = window;
+    job.display = this;
+    if (ExtractAll(job, reporter) == 1) {
         // String 0 does not exist: the line is emptied.
         ShowStatus(EntryLine, 0, "");
         if (runAfter == 1) {
             RunAfterExtraction(*this);
         }
     }
-    delete reader;
     // One extraction attempt ends the program, whatever its outcome.
     PostMessageA(mainWindowHandle, WM_DESTROY, 0, 0);
 }

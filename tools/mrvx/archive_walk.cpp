@@ -20,15 +20,16 @@ bool ArchiveWalk::Open(const char* password, ProgressDisplay* display)
             ui.Error(std::string(reader.archivePath) + " is empty");
         return false;
     }
-    reader.SetExtractionTarget(password, "", display);
+    reader.SetDisplay(display);
     if (!reader.AllocIoBuffers()) {
         ui.Error("out of memory");
         return false;
     }
     if (!reader.OpenArchive() || !reader.ReadMainHeader())
         return false;
-    if (reader.passwordGiven == 1)
-        reader.DeriveScrambleKey();
+    CopyText(reader.password, password, sizeof reader.password);
+    reader.passwordGiven = 1;
+    reader.DeriveScrambleKey();
     return true;
 }
 
@@ -54,8 +55,6 @@ bool ArchiveWalk::Next()
     storedTotal = reader.localHeader.storedSize;
     parts = 1;
     CopyText(reader.entryName, reader.localHeader.name, sizeof reader.entryName);
-    reader.entrySize = reader.localHeader.unpackedSize;
-    reader.entryAttributes = reader.localHeader.attributes;
     return true;
 }
 
@@ -73,14 +72,14 @@ bool ArchiveWalk::SkipData()
 
 bool ArchiveWalk::TestData()
 {
-    // The data pump writes to the reader's output file only when there is
-    // one: without it, decoding, CRC and progress run as in an extraction.
-    BufferedFile* output = reader.outputFile;
-    reader.outputFile = nullptr;
-    reader.skipEntry = 0;
+    // Decoding, CRC and progress run as in an extraction; the data goes
+    // nowhere.
+    class Discard final : public EntrySink {
+    public:
+        bool Take(const uint8_t*, uint32_t) override { return true; }
+    } discard;
     unsigned errorsBefore = ui.errors;
-    bool pumped = reader.PumpEntryData();
-    reader.outputFile = output;
+    bool pumped = reader.ReadData(&discard);
     if (!pumped) {
         if (ui.errors == errorsBefore)
             ui.Error(std::string(reader.entryName) + ": the data cannot be read");

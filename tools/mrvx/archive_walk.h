@@ -1,6 +1,6 @@
 // Walking an archive's entries for listing and testing, with the reader's
 // own steps: its header reading, its volume switch and its data pump. The
-// extraction itself stays the reader's ExtractEntries.
+// extraction itself is extract/'s ExtractAll.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "tools/mrvx/archive_walk.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/console_progress.h"
+#include "extract/extract_all.h"
 
 int ExitCodeOf(const ConsoleUi& ui, bool succeeded)
 {
@@ -38,6 +39,16 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
     return steps;
 }
 
+static bool ArchiveHasBytes(const std::string& archive)
+{
+    FILE* file = PlatformOpenStream(archive.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bool hasBytes = fgetc(file) != EOF;
+    fclose(file);
+    return hasBytes;
+}
+
 int ExtractArchive(const ExtractOptions& options, const std::string& archive,
                    const std::string& destination, ConsoleUi& ui, ProgressBar& bar)
 {
@@ -46,29 +57,29 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
         return ExitFatal;
     }
     Reporter reporter(&ui);
-    ArchiveReader reader(archive.c_str(), nullptr, reporter);
     ConsoleProgress display(bar);
-    // ExtractAll's steps, with the password the user gave (it passes the
-    // empty one, as the self-extractor has no way to ask for another).
-    if (!reader.PrepareFiles()) {
-        reader.ReleaseFiles();
-        if (ui.errors == 0)
-            ui.Error(archive + " is empty");
+    // The self-extractor's run, with the password the user gave.
+    ExtractJob job;
+    job.archivePath = archive.c_str();
+    job.destination = destination.c_str();
+    job.password = options.password.c_str();
+    job.display = &display;
+    ExtractOutcome outcome;
+    int result = ExtractAll(job, reporter, &outcome);
+    bar.Clear();
+    // An empty file is no archive and the run says nothing of it.
+    if (result == 0 && reporter.Failures() == 0 && !ArchiveHasBytes(archive)) {
+        ui.Error(archive + " is empty");
         return ExitFatal;
     }
-    reader.SetExtractionTarget(options.password.c_str(), destination.c_str(), &display);
-    ExtractRequest request = {0, -1};
-    int result = reader.ExtractEntries(request);
-    bool crcFailed = reader.crcFailed != 0;
-    reader.ReleaseFiles();
-    bar.Clear();
+    bool crcFailed = outcome.crcFailed;
     // The run fails for every message the reader reports; those that are
     // warnings alone (a name too long to use, attributes not applied) leave
     // the other entries done, and the warning count gives exit code 1. A CRC
     // mismatch, also a warning, is damaged data.
     bool completed = result != 0 || (!crcFailed && ui.warnings != 0 && ui.errors == 0);
     if (!options.quiet && completed && ui.errors == 0)
-        printf("%u entries extracted to %s\n", reader.extractedCount,
+        printf("%u entries extracted to %s\n", outcome.entries,
                ConsoleText(options.destination.c_str()).c_str());
     return ExitCodeOf(ui, completed);
 }
