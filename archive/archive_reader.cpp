@@ -3,13 +3,6 @@
 #include "archive/decoder_adapter.h"
 #include "pathutil/pathutil.h"
 
-ReaderDecodingLayer::~ReaderDecodingLayer()
-{
-    // The model heap is process-wide: a later reader reserves it afresh.
-    DecoderHeapRelease();
-    modelSizeMiB = 0;
-}
-
 ArchiveReader::ArchiveReader(const char* path, WindowHandle owner, Reporter& runReporter)
 {
     reporter = &runReporter;
@@ -25,6 +18,21 @@ ArchiveReader::~ArchiveReader()
     FreeIoBuffers();
     if (archiveFile != nullptr)
         ReleaseFiles();
+    PlatformFreeTextBlock(commentText);
+    // The model heap is process-wide: a later reader reserves it afresh.
+    DecoderHeapRelease();
+}
+
+char* ArchiveReader::TakeCommentText()
+{
+    char* text = commentText;
+    commentText = nullptr;
+    return text;
+}
+
+const char* ArchiveReader::Comment() const
+{
+    return mainHeader.commentLength != 0 ? mainHeader.comment : nullptr;
 }
 
 bool ArchiveReader::ReadComment()
@@ -64,7 +72,6 @@ void ArchiveReader::SetDisplay(ProgressDisplay* display)
 bool ArchiveReader::Open(const char* passwordText)
 {
     CopyText(password, passwordText != nullptr ? passwordText : "", sizeof password);
-    passwordGiven = 1;
     if (!AllocIoBuffers()) {
         FreeIoBuffers();
         return false;

@@ -4,11 +4,10 @@
 // failures where they are found. Where the data goes is not its business
 // (extract/ composes it with the output side).
 //
-// It is built in three layers with no virtual operations of its own: the
-// reading layer (file object, display, messages), the format layer
-// (headers, buffers, CRC, key, volume count) and the decoding layer (stored
-// bytes left, model heap). The data pump hands the reader to the decoder as
-// its EntryDataIo, the one interface the decoder knows.
+// Its state is its own: a walk goes through PrepareFiles, Open, NextEntry and
+// Entry, ReadData or PassOverData, Close and ReleaseFiles. The data pump
+// hands the reader to the decoder as its EntryDataIo, the one interface the
+// decoder knows; the decoder's per-byte loop never calls the sink.
 #pragma once
 
 #include <cstdint>
@@ -34,18 +33,26 @@ protected:
     ~EntrySink() = default;
 };
 
-// What the reader tells of the current entry (its first part's header). The
-// name stays valid until the next entry is read.
+// What the reader tells of the current entry, from the header of the part
+// read last (right after NextEntry, its first part). The name stays valid
+// until the next entry is read.
 struct EntryInfo {
     const char* name;         // the stored bytes; empty for a nameless entry
     bool nameTooLong;         // nameless because its name is too long to use
     const char* longNameHead; // then its first bytes
     uint32_t unpackedSize;
+    uint32_t storedSize; // of this volume's part
+    uint32_t crc;
     uint32_t attributes;
     bool directory;
     bool scrambled;
-    // The last-write time as local DOS words (both 0: no time), from the
-    // "UT" time when the entry has one, else from its stamp.
+    bool continues; // its data goes on in the next volume
+    uint8_t method;
+    uint32_t codingParameters; // see CodingOrder and CodingModelMiB
+    // The last-write time in UTC (0: none), from the "UT" time when the
+    // entry has one, else from its stamp; and the same as local DOS words
+    // (both 0: no time), as the output side takes it.
+    FileTime writeTime;
     uint16_t dosDate;
     uint16_t dosTime;
 };
@@ -57,65 +64,41 @@ enum EntryStep {
     EntriesCut, // the rest of the archive is out of reach: a volume refused, missing or damaged
 };
 
-class ReaderExtractionLayer {
-public:
-    char* commentText = nullptr; // PlatformAllocTextBlock block, handed over to whoever takes it
-    char archivePath[kPathSize] = {};
-    char entryName[kPathSize] = {};
-    char password[kPasswordSize] = {};
-    int passwordGiven = 0;
-    ProgressDisplay* dialog = nullptr;
-    WindowHandle dialogWindow = nullptr;
-    // Set when a volume the entry's data goes on in was refused.
-    int cancelRequested = 0;
-    WindowHandle ownerWindow = nullptr;
-    BufferedFile* archiveFile = nullptr;
-    // Where the current entry's data goes; null while it is only checked.
-    EntrySink* sink = nullptr;
-    // The run's reporter, which every message of the run goes to.
-    Reporter* reporter = nullptr;
-};
-
-class ReaderFormatLayer : public ReaderExtractionLayer {
-public:
-    LocalHeader localHeader = {};
-    MainHeader mainHeader = {};
-    IoBuffers ioBuffers;
-    FileTime utTimes[3] = {};
-    int hasUtTimes = 0;
-    uint32_t runningCrc = 0;
-    uint8_t scrambleKey[8] = {};
-    uint32_t volumeIndex = 0;
-};
-
-class ReaderDecodingLayer : public ReaderFormatLayer {
-public:
-    ~ReaderDecodingLayer(); // releases the decoder's model heap
-    uint32_t remainingStored = 0;
-    uint32_t modelSizeMiB = 0;
-    // Set when the sink refused the entry's data: nothing more of it is
-    // delivered.
-    int writeFailed = 0;
-};
-
-class ArchiveReader final : public ReaderDecodingLayer, public EntryDataIo {
+class ArchiveReader final : private EntryDataIo {
 public:
     ArchiveReader(const char* archivePath, WindowHandle owner, Reporter& reporter);
-    ~ArchiveReader();
+    ~ArchiveReader(); // releases the decoder's model heap too
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // True when the main header was read; commentText is then set (or null).
+    // True when the main header was read; the comment's text can then be
+    // taken (null for none).
     bool ReadComment();
+    // The comment as text in a PlatformAllocTextBlock block, handed over to
+    // the caller (who frees it with PlatformFreeTextBlock).
+    char* TakeCommentText();
 
     // ---- a walk over the entries ----
+    // Checks that the archive's file can be opened and is not empty (a
+    // missing file is reported, an empty one is not); ReleaseFiles ends
+    // what it began, whatever it returned.
+    bool PrepareFiles();
+    // Closes what is open and makes the folder of the last volume read the
+    // current one.
+    void ReleaseFiles();
     // Where the volume switches and the data's progress are shown; may be null.
     void SetDisplay(ProgressDisplay* display);
     // Opens the archive and reads its main header, with the key of `password`
     // for scrambled entries; false after a message (nothing left open).
     bool Open(const char* password);
+    // The main header's comment as stored (null for none).
+    const char* Comment() const;
+    bool IsSolid() const { return (mainHeader.archiveFlags & kArchiveSolid) != 0; }
     // Reads the next entry's header, following volume-end headers.
     EntryStep NextEntry();
+    // True when the last NextEntry stopped at the end record rather than at
+    // damage.
+    bool AtEndRecord() const { return endRecordSeen; }
     EntryInfo Entry() const;
     // Reads the current entry's data in every volume it spans, unscrambled
     // and decoded, to `sink` (null: checked only, with no progress shown).
@@ -126,17 +109,25 @@ public:
     // Whether the part of the entry read last is scrambled: a CRC mismatch
     // then says "wrong password" rather than "damaged".
     bool DataScrambled() const { return (localHeader.entryFlags & kEntryScrambled) != 0; }
-    // Passes over the current entry's data in every volume it spans.
-    bool PassOverData() { return PassOverEntryData(nullptr); }
+    // After ReadData: passes over stored bytes that the decoder left (it
+    // stops at the unpacked size), so that the next header is read where it
+    // starts.
+    bool PassOverDataLeft();
+    // Passes over the current entry's data in every volume it spans (asking
+    // for a missing one), so that the next header is read where it starts.
+    // `storedTotal`, when given, grows by each part's stored size.
+    bool PassOverData(uint64_t* storedTotal = nullptr) { return PassOverEntryData(storedTotal); }
     // Set when a volume the current entry's data goes on in was refused.
     bool VolumeRefused() const { return cancelRequested != 0; }
-    bool IsSolid() const { return (mainHeader.archiveFlags & kArchiveSolid) != 0; }
+    // How many times the walk went on in the next volume.
+    uint32_t VolumeSwitches() const { return volumeIndex; }
+    // The archive's file name, of the volume read last.
+    const char* ArchivePath() const { return archivePath; }
     // Closes the archive and frees the walk's buffers.
     void Close();
 
+private:
     // ---- files, buffers, finding the archive (archive_files.cpp) ----
-    bool PrepareFiles();
-    void ReleaseFiles();
     bool OpenArchive();
     bool LocateArchive();
     bool AllocIoBuffers();
@@ -145,6 +136,7 @@ public:
     // ---- records (archive_headers.cpp) ----
     bool ReadMainHeader();
     bool ReadLocalHeader();
+    bool ReadBlock(uint32_t length, uint32_t extra, void** block);
 
     // ---- the entry data pump (entry_data_pump.cpp) ----
     bool PumpEntryData(EntrySink* to);
@@ -153,24 +145,50 @@ public:
     bool DeliverOutput(const uint8_t* data, uint32_t count);
     bool DecodeCompressed();
     bool SkipStoredData();
-    // Passes over the current entry's stored bytes in this volume and in each
-    // volume it goes on in (asking for a missing one), so that the next header
-    // is read where it starts; localHeader is then the entry's last part.
-    // `storedTotal`, when given, grows by each part's stored size.
+    // localHeader is then the entry's last part.
     bool PassOverEntryData(uint64_t* storedTotal);
     uint8_t FillInput(IoBuffers& io) override;
     bool FlushOutput(IoBuffers& io) override;
 
     // ---- volumes and scrambling (volume_switch.cpp, unscramble.cpp) ----
     bool SwitchVolume();
-    bool NextVolumeName();
     bool OpenNextVolume(int number);
-    bool WaitForVolume(int number);
     void DeriveScrambleKey();
     void Unscramble(uint8_t* chunk, uint32_t length);
 
     // ---- messages (reader_messages.cpp) ----
     void ReportReaderMessage(int kind, int stringId, const char* text);
+
+    // The run's reporter, which every message of the run goes to.
+    Reporter* reporter = nullptr;
+    WindowHandle ownerWindow = nullptr;
+    ProgressDisplay* dialog = nullptr;
+    WindowHandle dialogWindow = nullptr;
+    char* commentText = nullptr; // PlatformAllocTextBlock block until taken
+    char archivePath[kPathSize] = {};
+    char entryName[kPathSize] = {};
+    char password[kPasswordSize] = {};
+    BufferedFile* archiveFile = nullptr;
+    // Where the current entry's data goes; null while it is only checked.
+    EntrySink* sink = nullptr;
+    // Set when a volume the entry's data goes on in was refused.
+    int cancelRequested = 0;
+    bool endRecordSeen = false;
+
+    LocalHeader localHeader = {};
+    MainHeader mainHeader = {};
+    IoBuffers ioBuffers;
+    FileTime utTimes[3] = {};
+    int hasUtTimes = 0;
+    uint32_t runningCrc = 0;
+    uint8_t scrambleKey[8] = {};
+    uint32_t volumeIndex = 0;
+
+    uint32_t remainingStored = 0;
+    uint32_t modelSizeMiB = 0;
+    // Set when the sink refused the entry's data: nothing more of it is
+    // delivered.
+    int writeFailed = 0;
 };
 
 // The comment as text with CR LF line ends, in a PlatformAllocTextBlock

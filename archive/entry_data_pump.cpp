@@ -105,6 +105,11 @@ bool ArchiveReader::CopyStoredFromViews()
     return archiveFile->Skip(delivered) && written;
 }
 
+bool ArchiveReader::PassOverDataLeft()
+{
+    return remainingStored == 0 || archiveFile->Skip(remainingStored);
+}
+
 bool ArchiveReader::SkipStoredData()
 {
     // Nothing is written: the entry's file stays empty and its CRC is 0.

@@ -6,6 +6,7 @@
 
 EntryStep ArchiveReader::NextEntry()
 {
+    entryName[0] = '\0';
     // The end record, or a header that cannot be read (reported where it was
     // found), ends the walk.
     if (!ReadLocalHeader())
@@ -29,15 +30,21 @@ EntryInfo ArchiveReader::Entry() const
     entry.nameTooLong = entryName[0] == '\0' && localHeader.nameLength > kMaxNameLength;
     entry.longNameHead = localHeader.longNameHead;
     entry.unpackedSize = localHeader.unpackedSize;
+    entry.storedSize = localHeader.storedSize;
+    entry.crc = localHeader.crc;
     entry.attributes = localHeader.attributes;
     entry.directory = (localHeader.attributes & kAttributeDirectory) != 0;
     entry.scrambled = (localHeader.entryFlags & kEntryScrambled) != 0;
+    entry.continues = (localHeader.entryFlags & kEntryContinues) != 0;
+    entry.method = localHeader.method;
+    entry.codingParameters = localHeader.codingParameters;
     // Both words come from one conversion; a time that cannot be converted
     // gives 0 words, which the output side takes as "no time".
     entry.dosDate = 0;
     entry.dosTime = 0;
-    FileTime utc = 0;
-    if (EntryWriteTime(localHeader.stamp, hasUtTimes != 0 ? utTimes : nullptr, &utc))
-        FileTimeToLocalDos(utc, &entry.dosDate, &entry.dosTime);
+    if (!EntryWriteTime(localHeader.stamp, hasUtTimes != 0 ? utTimes : nullptr, &entry.writeTime))
+        entry.writeTime = 0;
+    else
+        FileTimeToLocalDos(entry.writeTime, &entry.dosDate, &entry.dosTime);
     return entry;
 }

@@ -76,13 +76,13 @@ INT_PTR MainDialog::Initialize()
         return 0;
     }
     ShowStatus(SourceLine, 0, sourcePath);
-    if (reader->ReadComment() && IsConfigurationString(reader->commentText)) {
-        ApplyConfiguration(*this, reader->commentText, title);
-    }
-    // The comment block was handed over to us.
-    if (reader->commentText != nullptr) {
-        PlatformFreeTextBlock(reader->commentText);
-        reader->commentText = nullptr;
+    if (reader->ReadComment()) {
+        // The comment block is handed over to us.
+        char* comment = reader->TakeCommentText();
+        if (IsConfigurationString(comment)) {
+            ApplyConfiguration(*this, comment, title);
+        }
+        PlatformFreeTextBlock(comment);
     }
     delete reader;
 

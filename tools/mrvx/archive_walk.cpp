@@ -6,9 +6,8 @@ ArchiveWalk::~ArchiveWalk()
 {
     if (!opened)
         return;
-    if (reader.archiveFile != nullptr)
-        reader.archiveFile->Close();
-    reader.FreeIoBuffers();
+    if (open)
+        reader.Close();
     reader.ReleaseFiles();
 }
 
@@ -17,56 +16,54 @@ bool ArchiveWalk::Open(const char* password, ProgressDisplay* display)
     opened = true;
     if (!reader.PrepareFiles()) {
         if (ui.errors == 0)
-            ui.Error(std::string(reader.archivePath) + " is empty");
+            ui.Error(std::string(reader.ArchivePath()) + " is empty");
         return false;
     }
     reader.SetDisplay(display);
-    if (!reader.AllocIoBuffers()) {
+    unsigned errorsBefore = ui.errors;
+    open = reader.Open(password);
+    // The reader reports what it finds; what it would not (no memory for
+    // its buffers) is said here.
+    if (!open && ui.errors == errorsBefore)
         ui.Error("out of memory");
-        return false;
-    }
-    if (!reader.OpenArchive() || !reader.ReadMainHeader())
-        return false;
-    CopyText(reader.password, password, sizeof reader.password);
-    reader.passwordGiven = 1;
-    reader.DeriveScrambleKey();
-    return true;
+    return open;
 }
 
 bool ArchiveWalk::Next()
 {
     unsigned errorsBefore = ui.errors;
     atEnd = false;
-    if (!reader.ReadLocalHeader()) {
+    switch (reader.NextEntry()) {
+    case EntryFound:
+        break;
+    case EntriesEnd:
         // The end record ends the walk silently; damage is reported by the
         // reader, and whatever it might not report is told apart here.
-        atEnd = ui.errors == errorsBefore && reader.archiveFile->errorFlag == 0 &&
-                !reader.archiveFile->AtEnd();
+        atEnd = ui.errors == errorsBefore && reader.AtEndRecord();
         if (!atEnd && ui.errors == errorsBefore)
             ui.Error("the archive ends inside an entry's header");
         return false;
-    }
-    if ((reader.localHeader.entryFlags & kEntryVolumeEnd) != 0 && !reader.SwitchVolume()) {
+    case EntriesCut:
         if (ui.errors == errorsBefore)
             ui.Error("cannot go on with the next volume after " +
-                     std::string(reader.archivePath));
+                     std::string(reader.ArchivePath()));
         return false;
     }
-    storedTotal = reader.localHeader.storedSize;
+    entry = reader.Entry();
+    storedTotal = entry.storedSize;
     parts = 1;
-    CopyText(reader.entryName, reader.localHeader.name, sizeof reader.entryName);
     return true;
 }
 
 bool ArchiveWalk::SkipData()
 {
     unsigned errorsBefore = ui.errors;
-    uint32_t switchesBefore = reader.volumeIndex;
+    uint32_t switchesBefore = reader.VolumeSwitches();
     storedTotal = 0;
-    bool passed = reader.PassOverEntryData(&storedTotal);
-    parts = 1 + (reader.volumeIndex - switchesBefore);
+    bool passed = reader.PassOverData(&storedTotal);
+    parts = 1 + (reader.VolumeSwitches() - switchesBefore);
     if (!passed && ui.errors == errorsBefore)
-        ui.Error(std::string("cannot find the volume that continues ") + reader.entryName);
+        ui.Error(std::string("cannot find the volume that continues ") + entry.name);
     return passed;
 }
 
@@ -82,20 +79,19 @@ bool ArchiveWalk::TestData()
     bool pumped = reader.ReadData(&discard);
     if (!pumped) {
         if (ui.errors == errorsBefore)
-            ui.Error(std::string(reader.entryName) + ": the data cannot be read");
+            ui.Error(std::string(entry.name) + ": the data cannot be read");
         return false;
     }
-    if (reader.runningCrc != reader.localHeader.crc) {
-        ui.Error(std::string(reader.entryName) +
-                 ((reader.localHeader.entryFlags & kEntryScrambled) != 0
-                      ? ": CRC error (damaged data or wrong password)"
-                      : ": CRC error (damaged data)"));
+    if (!reader.CrcMatches()) {
+        ui.Error(std::string(entry.name) + (reader.DataScrambled()
+                                                ? ": CRC error (damaged data or wrong password)"
+                                                : ": CRC error (damaged data)"));
         return false;
     }
     // A decoder that stopped before the last stored bytes leaves them: pass
     // over them so that the next header is read where it starts.
-    if (reader.remainingStored != 0 && !reader.archiveFile->Skip(reader.remainingStored)) {
-        ui.Error(std::string("the archive ends inside the data of ") + reader.entryName);
+    if (!reader.PassOverDataLeft()) {
+        ui.Error(std::string("the archive ends inside the data of ") + entry.name);
         return false;
     }
     return true;

@@ -15,8 +15,8 @@ public:
 
     // Opens the archive and reads its main header; false after a message.
     bool Open(const char* password, ProgressDisplay* display);
-    // The next entry's first header in reader.localHeader (volume-end
-    // headers are followed); false at the end record or after a message.
+    // The next entry, in `entry` (volume-end headers are followed); false at
+    // the end record or after a message.
     bool Next();
     // Passes over the current entry's data in every volume it spans.
     bool SkipData();
@@ -27,6 +27,7 @@ public:
     // True when the last Next() met the end record rather than damage.
     bool AtEnd() const { return atEnd; }
 
+    EntryInfo entry = {};
     // Of the current entry, over all its parts.
     uint64_t storedTotal = 0;
     uint32_t parts = 0;
@@ -35,5 +36,6 @@ private:
     ArchiveReader& reader;
     ConsoleUi& ui;
     bool opened = false;
+    bool open = false;
     bool atEnd = false;
 };

@@ -29,7 +29,7 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
         ArchiveWalk walk(reader, ui);
         if (walk.Open(options.password.c_str(), nullptr)) {
             while (walk.Next()) {
-                uint32_t size = reader.localHeader.unpackedSize;
+                uint32_t size = walk.entry.unpackedSize;
                 steps += size / 32768 + (size % 32768 != 0 ? 1 : 0);
                 if (!walk.SkipData())
                     break;
