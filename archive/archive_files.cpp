@@ -22,16 +22,7 @@ bool ArchiveReader::PrepareFiles()
     uint32_t length = archiveFile->Length();
     archiveFile->Close();
     // An empty file is no archive and not worth a message.
-    if (length == 0)
-        return false;
-    if (outputFile != nullptr)
-        return false;
-    outputFile = new (std::nothrow) BufferedFile(KindError, *reporter);
-    if (outputFile == nullptr) {
-        ReportReaderMessage(KindFatalError, IdOutOfMemory, "");
-        return false;
-    }
-    return true;
+    return length != 0;
 }
 
 void ArchiveReader::ReleaseFiles()
@@ -40,12 +31,8 @@ void ArchiveReader::ReleaseFiles()
     // with its object.
     if (archiveFile != nullptr)
         archiveFile->Close();
-    if (outputFile != nullptr)
-        outputFile->Close();
     delete archiveFile;
-    delete outputFile;
     archiveFile = nullptr;
-    outputFile = nullptr;
     // After a volume switch this is the last volume's folder.
     char folder[kPathSize];
     CopyText(folder, archivePath, sizeof folder);
@@ -80,7 +67,6 @@ bool ArchiveReader::AllocIoBuffers()
     ioBuffers.outCount = 0;
     volumeIndex = 0;
     hasUtTimes = 0;
-    crcFailed = 0;
     runningCrc = 0;
     return ioBuffers.inBuffer != nullptr && ioBuffers.outBuffer != nullptr;
 }

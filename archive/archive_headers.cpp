@@ -11,15 +11,15 @@ static const char kVersionNotice[] =
 
 // Reads one of the main header's blocks into a fresh block with `extra`
 // zero bytes after it.
-static bool ReadBlock(ArchiveReader& reader, uint32_t length, uint32_t extra, void** block)
+bool ArchiveReader::ReadBlock(uint32_t length, uint32_t extra, void** block)
 {
     *block = calloc(length + extra, 1);
     if (*block == nullptr) {
-        reader.ReportReaderMessage(KindError, IdOutOfMemory, "");
+        ReportReaderMessage(KindError, IdOutOfMemory, "");
         return false;
     }
-    if (reader.archiveFile->Read(*block, length) != length) {
-        reader.ReportReaderMessage(KindError, IdCannotRead, "");
+    if (archiveFile->Read(*block, length) != length) {
+        ReportReaderMessage(KindError, IdCannotRead, "");
         return false;
     }
     return true;
@@ -48,14 +48,14 @@ bool ArchiveReader::ReadMainHeader()
 
     if (mainHeader.extraLength != 0) {
         void* block = nullptr;
-        bool read = ReadBlock(*this, mainHeader.extraLength, 0, &block);
+        bool read = ReadBlock(mainHeader.extraLength, 0, &block);
         mainHeader.extraBlock = static_cast<uint8_t*>(block);
         if (!read)
             return false;
     }
     if (mainHeader.commentLength != 0) {
         void* block = nullptr;
-        bool read = ReadBlock(*this, mainHeader.commentLength, 1, &block);
+        bool read = ReadBlock(mainHeader.commentLength, 1, &block);
         mainHeader.comment = static_cast<char*>(block);
         if (!read)
             return false;
@@ -70,7 +70,8 @@ bool ArchiveReader::ReadLocalHeader()
 
     uint8_t raw[kLocalHeaderSize];
     StoreU32(raw, archiveFile->ReadU32());
-    if (DecodeEndRecord(raw))
+    endRecordSeen = DecodeEndRecord(raw);
+    if (endRecordSeen)
         return false;
     if (LoadU32(raw) != kLocalHeaderSignature) {
         ReportReaderMessage(KindError, IdBadHeader, "");

@@ -3,13 +3,6 @@
 #include "archive/decoder_adapter.h"
 #include "pathutil/pathutil.h"
 
-ReaderDecodingLayer::~ReaderDecodingLayer()
-{
-    // The model heap is process-wide: a later reader reserves it afresh.
-    DecoderHeapRelease();
-    modelSizeMiB = 0;
-}
-
 ArchiveReader::ArchiveReader(const char* path, WindowHandle owner, Reporter& runReporter)
 {
     reporter = &runReporter;
@@ -23,8 +16,23 @@ ArchiveReader::~ArchiveReader()
     // Normally every run has released these already; a reader destroyed in
     // the middle of one must not leave a stream open or a block behind.
     FreeIoBuffers();
-    if (archiveFile != nullptr || outputFile != nullptr)
+    if (archiveFile != nullptr)
         ReleaseFiles();
+    PlatformFreeTextBlock(commentText);
+    // The model heap is process-wide: a later reader reserves it afresh.
+    DecoderHeapRelease();
+}
+
+char* ArchiveReader::TakeCommentText()
+{
+    char* text = commentText;
+    commentText = nullptr;
+    return text;
+}
+
+const char* ArchiveReader::Comment() const
+{
+    return mainHeader.commentLength != 0 ? mainHeader.comment : nullptr;
 }
 
 bool ArchiveReader::ReadComment()
@@ -55,20 +63,33 @@ bool ArchiveReader::ReadComment()
     return true;
 }
 
-int ArchiveReader::ExtractAll(const char* destination, const ExtractRequest& request,
-                              ProgressDisplay* display)
+void ArchiveReader::SetDisplay(ProgressDisplay* display)
 {
-    if (!PrepareFiles()) {
-        ReleaseFiles();
-        return 0;
+    dialog = display;
+    dialogWindow = display != nullptr ? display->Window() : ownerWindow;
+}
+
+bool ArchiveReader::Open(const char* passwordText)
+{
+    CopyText(password, passwordText != nullptr ? passwordText : "", sizeof password);
+    if (!AllocIoBuffers()) {
+        FreeIoBuffers();
+        return false;
     }
-    // No way to enter a password is offered: the key is the empty password's.
-    SetExtractionTarget("", destination, display);
-    if (request.mode == 1) {
-        ReleaseFiles();
-        return 0;
+    if (!OpenArchive()) {
+        FreeIoBuffers();
+        return false;
     }
-    int result = ExtractEntries(request);
-    ReleaseFiles();
-    return result;
+    if (!ReadMainHeader()) {
+        Close();
+        return false;
+    }
+    DeriveScrambleKey();
+    return true;
+}
+
+void ArchiveReader::Close()
+{
+    archiveFile->Close();
+    FreeIoBuffers();
 }

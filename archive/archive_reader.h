@@ -1,13 +1,13 @@
-// The object of one extraction run over one archive: it finds the archive in
-// its file, walks the entries, moves each entry's data through the copy, the
-// decoder or a pass-over into the output file, checks every CRC-32 and reports
-// failures where they are found.
+// The format reader: it finds the archive in its file, walks the entries
+// (following them across volumes), moves each entry's data through the copy,
+// the decoder or a pass-over to a sink, checks every CRC-32 and reports
+// failures where they are found. Where the data goes is not its business
+// (extract/ composes it with the output side).
 //
-// It is built in three layers with no virtual operations of its own: the
-// extraction layer (options, file objects, dialog, messages), the format layer
-// (headers, buffers, CRC, key, volume count) and the decoding layer (stored
-// bytes left, model heap). The data pump hands the reader to the decoder as
-// its EntryDataIo, the one interface the decoder knows.
+// Its state is its own: a walk goes through PrepareFiles, Open, NextEntry and
+// Entry, ReadData or PassOverData, Close and ReleaseFiles. The data pump
+// hands the reader to the decoder as its EntryDataIo, the one interface the
+// decoder knows; the decoder's per-byte loop never calls the sink.
 #pragma once
 
 #include <cstdint>
@@ -15,105 +15,119 @@
 #include "archive/buffered_file.h"
 #include "decoder/entry_io.h"
 #include "archive/records.h"
-#include "output/entry_times.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
 #include "report/message_reporter.h"
 #include "report/user_interface.h"
 
-// The options the main dialog passes to ExtractAll.
-struct ExtractRequest {
-    int32_t mode;          // 0 extract; 1 extract nothing and return 0
-    int32_t callerValue;   // not read
-    int32_t entryLimit;    // -1: every entry
-    char namePattern[256]; // not read
-    int32_t lastValue;     // not read
-};
-
 enum { kPasswordSize = 256 };
 
-// Turns an entry's stored name into the name its files are made under, in
-// `local` (`size` bytes); false when it does not fit. The command-line tools
-// convert from the archive's code page to the local encoding; the stub
-// leaves it null and makes its files under the stored bytes.
-typedef bool (*EntryNameConverter)(const char* stored, char* local, uint32_t size);
-
-// How an entry's data came out, for CloseOutputFile: not all written, written
-// but not what the archive holds (its CRC does not match), or good.
-enum OutputOutcome { OutputFailed, OutputDamaged, OutputGood };
-
-// Answers to the stored-path question, kept for the whole run.
-enum : uint8_t { StoredPathNotAsked = 0, StoredPathKeep = 1, StoredPathUnderDestination = 2 };
-
-class ReaderExtractionLayer {
+// Where an entry's data goes, one call per buffer of up to 256 KiB (no hot
+// path: the decoder's per-byte loop fills whole buffers first). False stops
+// the entry: nothing more of it is delivered.
+class EntrySink {
 public:
-    char* commentText = nullptr; // PlatformAllocTextBlock block, handed over to whoever takes it
-    char archivePath[kPathSize] = {};
-    uint32_t extractedCount = 0;
-    int32_t entryLimit = 0;
-    char destinationFolder[kPathSize] = {};
-    char entryName[kPathSize] = {};
-    char password[kPasswordSize] = {};
-    int passwordGiven = 0;
-    uint8_t storedPathAnswer = StoredPathNotAsked;
-    ProgressDisplay* dialog = nullptr;
-    EntryNameConverter nameConverter = nullptr;
-    WindowHandle dialogWindow = nullptr;
-    int replaceAll = 0;
-    int cancelRequested = 0;
-    int skipEntry = 0;
-    // Set by ConfirmReplace when the entry's file is to take the place of
-    // one that is there: it is then written beside it (OpenOutputFile).
-    int replacesExisting = 0;
-    WindowHandle ownerWindow = nullptr;
-    uint32_t entrySize = 0;
-    uint32_t entryAttributes = 0;
-    EntryTimes entryTimes;
-    BufferedFile* archiveFile = nullptr;
-    BufferedFile* outputFile = nullptr;
-    // The run's reporter, which every message of the run goes to.
-    Reporter* reporter = nullptr;
+    virtual bool Take(const uint8_t* data, uint32_t count) = 0;
+
+protected:
+    ~EntrySink() = default;
 };
 
-class ReaderFormatLayer : public ReaderExtractionLayer {
-public:
-    LocalHeader localHeader = {};
-    MainHeader mainHeader = {};
-    IoBuffers ioBuffers;
-    FileTime utTimes[3] = {};
-    int hasUtTimes = 0;
-    int crcFailed = 0;
-    uint32_t runningCrc = 0;
-    uint8_t scrambleKey[8] = {};
-    uint32_t volumeIndex = 0;
+// What the reader tells of the current entry, from the header of the part
+// read last (right after NextEntry, its first part). The name stays valid
+// until the next entry is read.
+struct EntryInfo {
+    const char* name;         // the stored bytes; empty for a nameless entry
+    bool nameTooLong;         // nameless because its name is too long to use
+    const char* longNameHead; // then its first bytes
+    uint32_t unpackedSize;
+    uint32_t storedSize; // of this volume's part
+    uint32_t crc;
+    uint32_t attributes;
+    bool directory;
+    bool scrambled;
+    bool continues; // its data goes on in the next volume
+    uint8_t method;
+    uint32_t codingParameters; // see CodingOrder and CodingModelMiB
+    // The last-write time in UTC (0: none), from the "UT" time when the
+    // entry has one, else from its stamp; and the same as local DOS words
+    // (both 0: no time), as the output side takes it.
+    FileTime writeTime;
+    uint16_t dosDate;
+    uint16_t dosTime;
 };
 
-class ReaderDecodingLayer : public ReaderFormatLayer {
-public:
-    ~ReaderDecodingLayer(); // releases the decoder's model heap
-    uint32_t remainingStored = 0;
-    uint32_t modelSizeMiB = 0;
-    // Set by the first failed write of an entry: the failure is reported once
-    // and the rest of the entry is not written.
-    int writeFailed = 0;
+// What NextEntry found.
+enum EntryStep {
+    EntryFound,
+    EntriesEnd, // the end record, or a header that cannot be read (reported)
+    EntriesCut, // the rest of the archive is out of reach: a volume refused, missing or damaged
 };
 
-class ArchiveReader final : public ReaderDecodingLayer, public EntryDataIo {
+class ArchiveReader final : private EntryDataIo {
 public:
     ArchiveReader(const char* archivePath, WindowHandle owner, Reporter& reporter);
-    ~ArchiveReader();
+    ~ArchiveReader(); // releases the decoder's model heap too
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // ---- the two runs the main dialog asks for ----
-    // True when the main header was read; commentText is then set (or null).
+    // True when the main header was read; the comment's text can then be
+    // taken (null for none).
     bool ReadComment();
-    // 1 when the run succeeded, 0 otherwise. `dialog` may be null.
-    int ExtractAll(const char* destination, const ExtractRequest& request, ProgressDisplay* dialog);
+    // The comment as text in a PlatformAllocTextBlock block, handed over to
+    // the caller (who frees it with PlatformFreeTextBlock).
+    char* TakeCommentText();
 
-    // ---- files, buffers, finding the archive (archive_files.cpp) ----
+    // ---- a walk over the entries ----
+    // Checks that the archive's file can be opened and is not empty (a
+    // missing file is reported, an empty one is not); ReleaseFiles ends
+    // what it began, whatever it returned.
     bool PrepareFiles();
+    // Closes what is open and makes the folder of the last volume read the
+    // current one.
     void ReleaseFiles();
+    // Where the volume switches and the data's progress are shown; may be null.
+    void SetDisplay(ProgressDisplay* display);
+    // Opens the archive and reads its main header, with the key of `password`
+    // for scrambled entries; false after a message (nothing left open).
+    bool Open(const char* password);
+    // The main header's comment as stored (null for none).
+    const char* Comment() const;
+    bool IsSolid() const { return (mainHeader.archiveFlags & kArchiveSolid) != 0; }
+    // Reads the next entry's header, following volume-end headers.
+    EntryStep NextEntry();
+    // True when the last NextEntry stopped at the end record rather than at
+    // damage.
+    bool AtEndRecord() const { return endRecordSeen; }
+    EntryInfo Entry() const;
+    // Reads the current entry's data in every volume it spans, unscrambled
+    // and decoded, to `sink` (null: checked only, with no progress shown).
+    // False when it could not be read or the sink refused it.
+    bool ReadData(EntrySink* sink);
+    // After ReadData: whether the data's CRC-32 is the header's.
+    bool CrcMatches() const { return runningCrc == localHeader.crc; }
+    // Whether the part of the entry read last is scrambled: a CRC mismatch
+    // then says "wrong password" rather than "damaged".
+    bool DataScrambled() const { return (localHeader.entryFlags & kEntryScrambled) != 0; }
+    // After ReadData: passes over stored bytes that the decoder left (it
+    // stops at the unpacked size), so that the next header is read where it
+    // starts.
+    bool PassOverDataLeft();
+    // Passes over the current entry's data in every volume it spans (asking
+    // for a missing one), so that the next header is read where it starts.
+    // `storedTotal`, when given, grows by each part's stored size.
+    bool PassOverData(uint64_t* storedTotal = nullptr) { return PassOverEntryData(storedTotal); }
+    // Set when a volume the current entry's data goes on in was refused.
+    bool VolumeRefused() const { return cancelRequested != 0; }
+    // How many times the walk went on in the next volume.
+    uint32_t VolumeSwitches() const { return volumeIndex; }
+    // The archive's file name, of the volume read last.
+    const char* ArchivePath() const { return archivePath; }
+    // Closes the archive and frees the walk's buffers.
+    void Close();
+
+private:
+    // ---- files, buffers, finding the archive (archive_files.cpp) ----
     bool OpenArchive();
     bool LocateArchive();
     bool AllocIoBuffers();
@@ -122,57 +136,61 @@ public:
     // ---- records (archive_headers.cpp) ----
     bool ReadMainHeader();
     bool ReadLocalHeader();
-
-    // ---- the extraction loop (extraction_loop.cpp) ----
-    int ExtractEntries(const ExtractRequest& request);
-    bool ExtractEntry(BufferedFile* file);
-    uint16_t EntryDosDate();
-    uint16_t EntryDosTime();
+    bool ReadBlock(uint32_t length, uint32_t extra, void** block);
 
     // ---- the entry data pump (entry_data_pump.cpp) ----
-    bool PumpEntryData();
+    bool PumpEntryData(EntrySink* to);
     bool CopyStored();
     bool CopyStoredFromViews();
     bool DeliverOutput(const uint8_t* data, uint32_t count);
     bool DecodeCompressed();
     bool SkipStoredData();
-    // Passes over the current entry's stored bytes in this volume and in each
-    // volume it goes on in (asking for a missing one), so that the next header
-    // is read where it starts; localHeader is then the entry's last part.
-    // `storedTotal`, when given, grows by each part's stored size.
+    // localHeader is then the entry's last part.
     bool PassOverEntryData(uint64_t* storedTotal);
     uint8_t FillInput(IoBuffers& io) override;
     bool FlushOutput(IoBuffers& io) override;
 
     // ---- volumes and scrambling (volume_switch.cpp, unscramble.cpp) ----
     bool SwitchVolume();
-    bool NextVolumeName();
     bool OpenNextVolume(int number);
-    bool WaitForVolume(int number);
     void DeriveScrambleKey();
     void Unscramble(uint8_t* chunk, uint32_t length);
 
-    // ---- the output side (output/) ----
-    void SetExtractionTarget(const char* passwordText, const char* destination,
-                             ProgressDisplay* display);
-    void DecideStoredPath(const char* storedName, char* displayName);
-    bool OpenOutputFile(BufferedFile* file, const char* name, const char* outputPath);
-    bool CreateEntryDirectories(const char* outputPath);
-    bool CloseOutputFile(BufferedFile* file, const char* outputPath, OutputOutcome outcome);
-    bool ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag);
-    bool SetEntryTimes(uint16_t writeDate, uint16_t writeTime, uint16_t accessDate,
-                       uint16_t accessTime, uint16_t creationDate, uint16_t creationTime);
-
     // ---- messages (reader_messages.cpp) ----
     void ReportReaderMessage(int kind, int stringId, const char* text);
+
+    // The run's reporter, which every message of the run goes to.
+    Reporter* reporter = nullptr;
+    WindowHandle ownerWindow = nullptr;
+    ProgressDisplay* dialog = nullptr;
+    WindowHandle dialogWindow = nullptr;
+    char* commentText = nullptr; // PlatformAllocTextBlock block until taken
+    char archivePath[kPathSize] = {};
+    char entryName[kPathSize] = {};
+    char password[kPasswordSize] = {};
+    BufferedFile* archiveFile = nullptr;
+    // Where the current entry's data goes; null while it is only checked.
+    EntrySink* sink = nullptr;
+    // Set when a volume the entry's data goes on in was refused.
+    int cancelRequested = 0;
+    bool endRecordSeen = false;
+
+    LocalHeader localHeader = {};
+    MainHeader mainHeader = {};
+    IoBuffers ioBuffers;
+    FileTime utTimes[3] = {};
+    int hasUtTimes = 0;
+    uint32_t runningCrc = 0;
+    uint8_t scrambleKey[8] = {};
+    uint32_t volumeIndex = 0;
+
+    uint32_t remainingStored = 0;
+    uint32_t modelSizeMiB = 0;
+    // Set when the sink refused the entry's data: nothing more of it is
+    // delivered.
+    int writeFailed = 0;
 };
 
 // The comment as text with CR LF line ends, in a PlatformAllocTextBlock
 // block; null for an empty comment or when no block can be had.
 char* CommentToText(const char* comment, Reporter& reporter);
-
-// The stored-path question, asked at most once per run: returns the
-// remembered answer when there is one, 0 without asking when the name's
-// directory part has no root, else 1 (Yes) or 2.
-uint8_t AskUseStoredPath(Reporter& reporter, WindowHandle owner, uint8_t rememberedAnswer,
-                         const char* storedName);

@@ -12,24 +12,18 @@ bool BufferedFile::Open(const char* path, const char* mode)
         return false;
     stream = PlatformOpenStream(path, mode);
     errorFlag = 0;
-    written = 0;
     if (stream == nullptr)
         return false;
-    // Data moves in blocks of 32,768 bytes. An output file gets nothing
-    // else, so its stream needs no buffer of its own: each block is one
-    // write. The archive is also read byte by byte (the search, the
-    // headers), so it keeps a buffer, one that holds two blocks: a block read
-    // then costs one system call per two blocks instead of two per block.
+    // Data moves in blocks of 32,768 bytes, but the archive is also read
+    // byte by byte (the search, the headers), so it keeps a buffer, one that
+    // holds two blocks: a block read then costs one system call per two
+    // blocks instead of two per block.
     enum { kReadBufferSize = 2 * 32768 };
-    if (mode[0] == 'w') {
-        setvbuf(stream, nullptr, _IONBF, 0);
-    } else {
-        if (readBuffer == nullptr)
-            readBuffer = static_cast<char*>(malloc(kReadBufferSize));
-        // Without it the stream keeps the library's own, smaller buffer.
-        if (readBuffer != nullptr)
-            setvbuf(stream, readBuffer, _IOFBF, kReadBufferSize);
-    }
+    if (readBuffer == nullptr)
+        readBuffer = static_cast<char*>(malloc(kReadBufferSize));
+    // Without it the stream keeps the library's own, smaller buffer.
+    if (readBuffer != nullptr)
+        setvbuf(stream, readBuffer, _IOFBF, kReadBufferSize);
     return true;
 }
 
@@ -39,67 +33,12 @@ BufferedFile::~BufferedFile()
     free(readBuffer);
 }
 
-bool BufferedFile::OpenForWrite(const char* path)
-{
-    errorFlag = 0;
-    return Open(path, "wb");
-}
-
-bool BufferedFile::OpenReplacement(const char* target)
-{
-    if (stream != nullptr)
-        return false;
-    errorFlag = 0;
-    written = 0;
-    // Beside the target, in its folder: the move that puts it in the
-    // target's place then stays on one volume, where it is one step.
-    char prefix[kPathSize];
-    CopyText(prefix, target, sizeof prefix);
-    prefix[FindFileNamePart(prefix) - prefix] = '\0';
-    stream = PlatformCreateUniqueFile(prefix, replacementPath, sizeof replacementPath);
-    if (stream == nullptr) {
-        replacementPath[0] = '\0';
-        return false;
-    }
-    // An output file, unbuffered as in Open.
-    setvbuf(stream, nullptr, _IONBF, 0);
-    return true;
-}
-
-bool BufferedFile::CommitReplacement(const char* target)
-{
-    if (replacementPath[0] == '\0')
-        return false;
-    bool committed = CloseStream() && PlatformReplaceFile(replacementPath, target);
-    if (committed)
-        replacementPath[0] = '\0';
-    else
-        DiscardReplacement();
-    return committed;
-}
-
-void BufferedFile::DiscardReplacement()
-{
-    if (replacementPath[0] == '\0')
-        return;
-    PlatformDeleteFile(replacementPath);
-    replacementPath[0] = '\0';
-}
-
-bool BufferedFile::CloseStream()
+bool BufferedFile::Close()
 {
     if (stream == nullptr)
         return true;
-    bool flushed = fflush(stream) == 0;
     bool closed = fclose(stream) == 0;
     stream = nullptr;
-    return flushed && closed;
-}
-
-bool BufferedFile::Close()
-{
-    bool closed = CloseStream();
-    DiscardReplacement();
     return closed;
 }
 
@@ -110,15 +49,6 @@ uint32_t BufferedFile::Read(void* buffer, uint32_t count)
     return static_cast<uint32_t>(fread(buffer, 1, count, stream));
 }
 
-uint32_t BufferedFile::Write(const void* buffer, uint32_t count)
-{
-    if (stream == nullptr || count == 0)
-        return 0;
-    uint32_t moved = static_cast<uint32_t>(fwrite(buffer, 1, count, stream));
-    written += moved;
-    return moved;
-}
-
 // The message names no file: the reader's callers know which one it was.
 void BufferedFile::ReportReadError()
 {
@@ -126,11 +56,11 @@ void BufferedFile::ReportReadError()
     reporter.Report(nullptr, errorKind, IdCannotRead, "");
 }
 
-int BufferedFile::Seek(int32_t offset, int origin)
+int BufferedFile::Seek(int32_t offset, SeekOrigin origin)
 {
     int result = -1;
     if (stream != nullptr) {
-        int whence = origin == 0 ? SEEK_SET : origin == 2 ? SEEK_END : SEEK_CUR;
+        int whence = origin == FromStart ? SEEK_SET : origin == FromEnd ? SEEK_END : SEEK_CUR;
         result = fseek(stream, offset, whence);
     }
     if (result != 0)
@@ -142,7 +72,7 @@ bool BufferedFile::Skip(uint32_t count)
 {
     while (count > 0) {
         uint32_t step = count > 0x7FFFFFFFu ? 0x7FFFFFFFu : count;
-        if (Seek(static_cast<int32_t>(step), 1) != 0)
+        if (Seek(static_cast<int32_t>(step), FromCurrent) != 0)
             return false;
         count -= step;
     }
@@ -194,10 +124,10 @@ uint32_t BufferedFile::Length()
     if (stream == nullptr)
         return 0;
     long position = ftell(stream);
-    if (Seek(0, 2) != 0)
+    if (Seek(0, FromEnd) != 0)
         return 0;
     long end = ftell(stream);
-    Seek(static_cast<int32_t>(position), 0);
+    Seek(static_cast<int32_t>(position), FromStart);
     // A position the stream cannot tell (past 2 GiB where long has 32 bits)
     // still means "not empty".
     return end < 0 ? UINT32_MAX : static_cast<uint32_t>(end);

@@ -1,6 +1,6 @@
-// Moving one entry's stored bytes to its output file: read in chunks of
-// 32,768 bytes (following the entry into the next volume, unscrambling on the
-// way), copy or decode, take the CRC, step the progress bar, write.
+// Moving one entry's stored bytes to a sink: read in chunks of 32,768 bytes
+// (following the entry into the next volume, unscrambling on the way), copy
+// or decode, take the CRC, step the progress bar, deliver.
 #include <cstring>
 
 #include "archive/archive_reader.h"
@@ -8,8 +8,16 @@
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
 
-bool ArchiveReader::PumpEntryData()
+bool ArchiveReader::ReadData(EntrySink* to)
 {
+    bool pumped = PumpEntryData(to);
+    sink = nullptr;
+    return pumped;
+}
+
+bool ArchiveReader::PumpEntryData(EntrySink* to)
+{
+    sink = to;
     uint32_t unpacked = localHeader.unpackedSize;
     uint32_t steps = unpacked / kChunkSize + (unpacked % kChunkSize != 0 ? 1 : 0);
     if (dialog != nullptr)
@@ -60,7 +68,7 @@ bool ArchiveReader::CopyStored()
 }
 
 // A large entry whose bytes all lie in this file and need no unscrambling is
-// checked and written straight from views of the archive: its bytes are then
+// checked and delivered straight from views of the archive: its bytes are then
 // copied once, into the output file, instead of being read into a buffer
 // first, and they are written many blocks at a time, which saves most of the
 // system calls. The CRC and the progress bar still go block by block. The
@@ -95,6 +103,11 @@ bool ArchiveReader::CopyStoredFromViews()
         remainingStored -= length;
     }
     return archiveFile->Skip(delivered) && written;
+}
+
+bool ArchiveReader::PassOverDataLeft()
+{
+    return remainingStored == 0 || archiveFile->Skip(remainingStored);
 }
 
 bool ArchiveReader::SkipStoredData()
@@ -176,7 +189,7 @@ bool ArchiveReader::FlushOutput(IoBuffers& io)
 }
 
 // The CRC and one progress step per block of 32,768 bytes (or less, at the
-// end), then one write for them all.
+// end), then one delivery for them all.
 bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
 {
     if (count == 0)
@@ -184,17 +197,16 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
     for (uint32_t offset = 0; offset < count; offset += kChunkSize) {
         uint32_t block = count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
         runningCrc = Crc32Update(runningCrc, data + offset, block);
-        if (skipEntry == 0 && dialog != nullptr)
+        if (sink != nullptr && dialog != nullptr)
             dialog->ShowProgress(ProgressStep, 0);
     }
-    if (skipEntry != 0)
+    if (sink == nullptr)
         return true;
     if (writeFailed != 0)
         return false;
-    if (outputFile != nullptr && outputFile->Write(data, count) != count) {
+    if (!sink->Take(data, count)) {
         // Once per entry: a full disk stays full for the blocks that follow.
         writeFailed = 1;
-        reporter->Report(ownerWindow, KindFatalError, IdCannotWrite, entryName);
         return false;
     }
     return true;

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
+class Reporter;
+
 // Rewrites `path` (a buffer of `size` bytes) with the name of the volume that
 // follows it: the extension is cut off; when the file name ends in a dash and
 // three or more decimal digits, that number goes up by one (-009 -> -010,
@@ -13,3 +17,8 @@
 // alone. False, with `path` unchanged, when the new name does not fit; the
 // path itself may have any length.
 bool NextVolumeName(char* path, uint32_t size);
+
+// Asks for volume `number` (its path in the prompt) until it is there, the
+// boxes owned by `owner` (the program's window, as for the replace
+// question); false when the user cancels.
+bool WaitForVolume(Reporter& reporter, WindowHandle owner, const char* path, int number);

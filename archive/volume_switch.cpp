@@ -4,6 +4,7 @@
 #include "archive/archive_reader.h"
 #include "archive/volume_name.h"
 #include "pathutil/pathutil.h"
+#include "report/message_reporter.h"
 #include "report/string_ids.h"
 
 static const char kVolumePromptTitle[] = "Quillmont";
@@ -12,7 +13,7 @@ bool ArchiveReader::SwitchVolume()
 {
     // A name too long for the path buffer names no file that could be opened;
     // the entry then ends short and its CRC check tells the user.
-    if (!NextVolumeName())
+    if (!NextVolumeName(archivePath, sizeof archivePath))
         return false;
     if (!OpenNextVolume(static_cast<int>(volumeIndex) + 1))
         return false;
@@ -24,25 +25,18 @@ bool ArchiveReader::SwitchVolume()
     return ReadLocalHeader();
 }
 
-bool ArchiveReader::NextVolumeName()
-{
-    return ::NextVolumeName(archivePath, sizeof archivePath);
-}
-
 bool ArchiveReader::OpenNextVolume(int number)
 {
-    if (!WaitForVolume(number))
+    if (!WaitForVolume(*reporter, dialogWindow, archivePath, number))
         return false;
     archiveFile->Close();
     return OpenArchive();
 }
 
-bool ArchiveReader::WaitForVolume(int number)
+bool WaitForVolume(Reporter& reporter, WindowHandle owner, const char* path, int number)
 {
-    // The program's window owns the prompt, as it owns the replace question.
-    while (!FileExists(archivePath)) {
-        if (!reporter->AskOkCancel(dialogWindow, IdVolumePrompt, archivePath, number,
-                                   kVolumePromptTitle))
+    while (!FileExists(path)) {
+        if (!reporter.AskOkCancel(owner, IdVolumePrompt, path, number, kVolumePromptTitle))
             return false;
     }
     return true;

@@ -23,7 +23,7 @@
 #include <fstream>
 #include <new>
 
-#include "archive/archive_reader.h"
+#include "extract/extract_all.h"
 #include "fuzz/scratch_tree.h"
 #include "fuzz/write_watch.h"
 #include "report/message_text.h"
@@ -118,12 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NullDisplay display;
     const std::string archivePath = ScratchTree::CoreForm(tree.ArchivePath());
     const std::string destination = ScratchTree::CoreForm(tree.Destination());
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archivePath.c_str(), nullptr, reporter);
-    if (reader != nullptr) {
-        ExtractRequest request = {0, 0, data[2] == 0 ? -1 : data[2], "*.*", 0};
-        reader->ExtractAll(destination.c_str(), request, &display);
-        delete reader;
-    }
+    ExtractJob job;
+    job.archivePath = archivePath.c_str();
+    job.destination = destination.c_str();
+    job.display = &display;
+    job.entryLimit = data[2] == 0 ? -1 : data[2];
+    ExtractAll(job, reporter);
     WatchWritesUnder("");
     if (chdir(startFolder) != 0)
         abort();

@@ -1,32 +1,33 @@
-// Whether an existing file may be replaced. The question itself is the user
-// interface's replace box; here are the decisions and the flags they leave.
-#include "archive/archive_reader.h"
+// Whether an existing file may be replaced, and the entry's folders. The
+// question itself is the user interface's replace box; here are the
+// decisions and the flags they leave.
+#include "output/extraction_target.h"
+
 #include "pathutil/pathutil.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
 
 enum : uint32_t { kAttributeNormal = 0x80 };
 
-bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, int& cancelFlag)
+bool ExtractionTarget::ConfirmReplace()
 {
-    skipEntry = 0;
-    replacesExisting = 0;
-    if (cancelFlag == 1)
-        return false;
-    bool directory = (entryAttributes & kAttributeDirectory) != 0;
+    skipped = false;
+    replacesExisting = false;
     if (!directory && FileExists(outputPath)) {
-        if (replaceAllFlag == 0) {
+        if (!replaceAll) {
             // Without anyone to ask, an existing file is left alone.
-            int choice = reporter->AskReplace(dialogWindow, outputPath);
+            int choice = reporter.AskReplace(owner, outputPath);
             switch (choice) {
             case ReplaceYes:
                 break;
             case ReplaceAll:
-                replaceAllFlag = 1;
+                replaceAll = true;
                 break;
             case ReplaceNo:
-                skipEntry = 1;
+                skipped = true;
                 return false;
             case ReplaceCancel:
-                cancelFlag = 1;
+                cancelled = true;
                 return false;
             default:
                 return false;
@@ -34,8 +35,8 @@ bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, 
         }
         if (PlatformIsRegularFile(outputPath)) {
             // The file itself is left as it is, attributes included, until
-            // the new data is known good (CloseOutputFile).
-            replacesExisting = 1;
+            // the new data is known good (Close).
+            replacesExisting = true;
         } else {
             // A device, a link or a directory is no file to put another in
             // the place of: it is opened in place as it is. Read-only would
@@ -44,5 +45,23 @@ bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, 
             PlatformSetFileAttributes(outputPath, kAttributeNormal);
         }
     }
-    return CreateEntryDirectories(outputPath);
+    return CreateEntryDirectories();
+}
+
+bool ExtractionTarget::CreateEntryDirectories()
+{
+    char folder[kPathSize];
+    CopyText(folder, outputPath, sizeof folder);
+    if (!directory)
+        StripLastComponent(folder);
+    // A root exists whenever its drive does; there is nothing to create.
+    // Everything else is made when missing, the destination too, however
+    // many separators end it: a configured "{TEMP}setup\\" is a folder to make.
+    if (folder[0] == '\0' || IsRootPath(folder))
+        return true;
+    if (!MakeDirectoryChain(folder)) {
+        reporter.Report(owner, KindError, IdCannotCreateFolder, folder);
+        return false;
+    }
+    return true;
 }

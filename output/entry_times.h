@@ -1,5 +1,5 @@
-// The file times given to an entry's output file, and the conversions between
-// the archive's DOS stamps, DOS date/time words and file times.
+// The file times given to an entry's output file, from the local DOS date and
+// time words the extraction hands over, and applying times and attributes.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,19 @@
 #include "platform/platform.h"
 
 class Reporter;
+
+// Local DOS date and time words; a date of 0 means "no time", a time of 0
+// with a date is midnight.
+struct DosDateTime {
+    uint16_t date = 0;
+    uint16_t time = 0;
+};
+
+struct EntryDosTimes {
+    DosDateTime write;
+    DosDateTime access;
+    DosDateTime creation;
+};
 
 // Times in UTC; an empty slot leaves that time of the file unchanged.
 struct EntryTimes {
@@ -18,10 +31,8 @@ struct EntryTimes {
     bool hasCreationTime = false;
 };
 
-// A stored stamp (date in the high word) read as UTC, to local DOS words.
-// Both words are 0 when it cannot be converted.
-void StoredDosToLocalDos(uint32_t stamp, uint16_t* dosDate, uint16_t* dosTime);
-void FileTimeToLocalDos(FileTime utc, uint16_t* dosDate, uint16_t* dosTime);
+// Each time with a date, read as local time, in UTC.
+EntryTimes EntryTimesFromLocalDos(const EntryDosTimes& dos);
 
 // Null leaves a time unchanged. Reports nothing.
 bool ApplyFileTimes(const char* path, const FileTime* creation, const FileTime* access,

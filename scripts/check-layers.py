@@ -43,17 +43,10 @@ ALLOWED = {
 NEVER = {"ui": {"tools"}, "tools": {"ui"}}
 FREE = {"tests", "fuzz", "bench", "build", "cmake", "scripts", "docs", "samples", ".git"}
 
-# Includes across the layers that the reshaping of the core is still to
-# remove: the reader's output-side operations are defined in output/, and the
-# extraction loop still lives in archive/. Each is named, so that none comes
-# back unnoticed once gone and no new one joins them.
-KNOWN = {
-    ("archive/archive_reader.h", "output/entry_times.h"),
-    ("archive/extraction_loop.cpp", "output/entry_placement.h"),
-    ("output/confirm_replace.cpp", "archive/archive_reader.h"),
-    ("output/entry_times.cpp", "archive/archive_reader.h"),
-    ("output/output_files.cpp", "archive/archive_reader.h"),
-}
+# Includes across the layers that are let through for now, each named so
+# that none comes back unnoticed once gone and no new one joins them. Empty:
+# every include follows the table.
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

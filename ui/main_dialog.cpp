@@ -5,6 +5,7 @@
 #include <new>
 
 #include "archive/archive_reader.h"
+#include "extract/extract_all.h"
 #include "platform/platform.h"
 #include "ui/app.h"
 #include "ui/file_dialog.h"
@@ -75,13 +76,13 @@ INT_PTR MainDialog::Initialize()
         return 0;
     }
     ShowStatus(SourceLine, 0, sourcePath);
-    if (reader->ReadComment() && IsConfigurationString(reader->commentText)) {
-        ApplyConfiguration(*this, reader->commentText, title);
-    }
-    // The comment block was handed over to us.
-    if (reader->commentText != nullptr) {
-        PlatformFreeTextBlock(reader->commentText);
-        reader->commentText = nullptr;
+    if (reader->ReadComment()) {
+        // The comment block is handed over to us.
+        char* comment = reader->TakeCommentText();
+        if (IsConfigurationString(comment)) {
+            ApplyConfiguration(*this, comment, title);
+        }
+        PlatformFreeTextBlock(comment);
     }
     delete reader;
 
@@ -98,24 +99,18 @@ INT_PTR MainDialog::Initialize()
 void MainDialog::Extract()
 {
     Reporter reporter(&win32UserInterface);
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window, reporter);
-    if (reader == nullptr) {
-        return;
-    }
-    ExtractRequest request = {};
-    request.mode = 0;
-    request.callerValue = 0;
-    request.entryLimit = -1;
-    CopyText(request.namePattern, "*.*", sizeof request.namePattern);
-    request.lastValue = 0;
-    if (reader->ExtractAll(destination, request, this) == 1) {
+    ExtractJob job;
+    job.archivePath = sourcePath;
+    job.destination = destination;
+    job.owner = window;
+    job.display = this;
+    if (ExtractAll(job, reporter) == 1) {
         // String 0 does not exist: the line is emptied.
         ShowStatus(EntryLine, 0, "");
         if (runAfter == 1) {
             RunAfterExtraction(*this);
         }
     }
-    delete reader;
     // One extraction attempt ends the program, whatever its outcome.
     PostMessageA(mainWindowHandle, WM_DESTROY, 0, 0);
 }

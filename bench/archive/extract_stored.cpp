@@ -1,10 +1,10 @@
-// Extracts an archive with ArchiveReader and a silent user interface; exits
+// Extracts an archive with ExtractAll and a silent user interface; exits
 // 0 when the run succeeded. Paths are native; the core wants backslashes.
 #include <cstdio>
 #include <new>
 #include <string>
 
-#include "archive/archive_reader.h"
+#include "extract/extract_all.h"
 #include "bench/archive/silent_ui.h"
 
 static std::string CorePath(std::string path)
@@ -26,11 +26,8 @@ int main(int argc, char** argv)
     Reporter reporter(&ui);
     std::string archive = CorePath(argv[1]);
     std::string destination = CorePath(argv[2]);
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr, reporter);
-    if (reader == nullptr)
-        return 1;
-    ExtractRequest request = {0, 0, -1, "*.*", 0};
-    int result = reader->ExtractAll(destination.c_str(), request, nullptr);
-    delete reader;
-    return result == 1 ? 0 : 1;
+    ExtractJob job;
+    job.archivePath = archive.c_str();
+    job.destination = destination.c_str();
+    return ExtractAll(job, reporter) == 1 ? 0 : 1;
 }

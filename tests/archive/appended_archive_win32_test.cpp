@@ -76,10 +76,11 @@ TEST(AppendedArchive, FoundInAProgramImageAndExtractedIntoARealFolder)
     ArchiveReader* commentReader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
     ASSERT_NE(commentReader, nullptr);
     ASSERT_TRUE(commentReader->ReadComment());
-    ASSERT_NE(commentReader->commentText, nullptr);
-    EXPECT_STREQ(commentReader->commentText, "@@configuration");
-    PlatformFreeTextBlock(commentReader->commentText);
+    char* comment = commentReader->TakeCommentText();
     delete commentReader;
+    ASSERT_NE(comment, nullptr);
+    EXPECT_STREQ(comment, "@@configuration");
+    PlatformFreeTextBlock(comment);
 
     EXPECT_EQ(run.RunFile(), 1);
     EXPECT_TRUE(run.ui.messages.empty());

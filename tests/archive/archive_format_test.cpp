@@ -194,19 +194,22 @@ TEST(ReadLocalHeader, NameLengthsAtTheLimit)
     ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(run.Write(writer));
     ASSERT_TRUE(reader.PrepareFiles());
-    ASSERT_TRUE(reader.AllocIoBuffers());
-    ASSERT_TRUE(reader.OpenArchive());
-    ASSERT_TRUE(reader.ReadMainHeader());
-    ASSERT_TRUE(reader.ReadLocalHeader());
-    EXPECT_STREQ(reader.localHeader.name, "");
-    EXPECT_EQ(reader.localHeader.nameLength, 260);
-    ASSERT_TRUE(reader.archiveFile->Skip(reader.localHeader.storedSize));
-    ASSERT_TRUE(reader.ReadLocalHeader());
-    EXPECT_EQ(std::string(reader.localHeader.name), name259);
-    EXPECT_EQ(reader.localHeader.storedSize, 4u);
-    EXPECT_FALSE(reader.ReadLocalHeader()); // stored bytes not consumed: "Mauvais Header"
+    ASSERT_TRUE(reader.Open(""));
+    ASSERT_EQ(reader.NextEntry(), EntryFound);
+    EXPECT_STREQ(reader.Entry().name, "");
+    EXPECT_TRUE(reader.Entry().nameTooLong);
+    EXPECT_EQ(std::string(reader.Entry().longNameHead), name260.substr(0, 259));
+    ASSERT_TRUE(reader.PassOverData());
+    ASSERT_EQ(reader.NextEntry(), EntryFound);
+    EXPECT_EQ(std::string(reader.Entry().name), name259);
+    EXPECT_FALSE(reader.Entry().nameTooLong);
+    EXPECT_EQ(reader.Entry().storedSize, 4u);
+    // Stored bytes not passed over: "Mauvais Header".
+    EXPECT_EQ(reader.NextEntry(), EntriesEnd);
+    EXPECT_FALSE(reader.AtEndRecord());
     EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(1, 204, "")}));
-    reader.archiveFile->Close();
+    reader.Close();
+    reader.ReleaseFiles();
 }
 
 TEST(ReadLocalHeader, FieldsComeFromTheirOffsets)
@@ -227,22 +230,26 @@ TEST(ReadLocalHeader, FieldsComeFromTheirOffsets)
     Reporter reporter(&run.ui);
     ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(reader.PrepareFiles());
-    ASSERT_TRUE(reader.AllocIoBuffers());
-    ASSERT_TRUE(reader.OpenArchive());
-    ASSERT_TRUE(reader.ReadMainHeader());
-    ASSERT_TRUE(reader.ReadLocalHeader());
-    const LocalHeader& h = reader.localHeader;
+    ASSERT_TRUE(reader.Open(""));
+    ASSERT_EQ(reader.NextEntry(), EntryFound);
+    const EntryInfo h = reader.Entry();
     EXPECT_EQ(h.codingParameters, 0xABCDE1F5u);
-    EXPECT_EQ(h.stamp, 0x303C7A4Du);
+    FileTime stamp = 0;
+    ASSERT_TRUE(StampToFileTime(0x303C7A4D, &stamp));
+    EXPECT_EQ(h.writeTime, stamp);
     EXPECT_EQ(h.crc, 0xDEADBEEFu);
     EXPECT_EQ(h.storedSize, 2u);
     EXPECT_EQ(h.unpackedSize, 0x01020304u);
     EXPECT_EQ(h.method, 7);
-    EXPECT_EQ(h.entryFlags, 0x02);
+    // Flag 0x02 means nothing to the reader.
+    EXPECT_FALSE(h.scrambled);
+    EXPECT_FALSE(h.continues);
     EXPECT_EQ(h.attributes, 0x00012321u);
-    EXPECT_EQ(h.nameLength, 7);
+    EXPECT_FALSE(h.directory);
+    EXPECT_FALSE(h.nameTooLong);
     EXPECT_STREQ(h.name, "d\\f.bin");
-    reader.archiveFile->Close();
+    reader.Close();
+    reader.ReleaseFiles();
 }
 
 TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
@@ -272,7 +279,7 @@ TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
         Reporter reporter(&run.ui);
         ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
         EXPECT_FALSE(reader.ReadComment());
-        EXPECT_EQ(reader.commentText, nullptr);
+        EXPECT_EQ(reader.TakeCommentText(), nullptr);
     }
 }
 
@@ -300,14 +307,15 @@ TEST(ReadComment, LineEndsBecomeCarriageReturnLineFeed)
         ArchiveReader* reader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
         ASSERT_NE(reader, nullptr);
         EXPECT_TRUE(reader->ReadComment());
-        if (c.text == nullptr) {
-            EXPECT_EQ(reader->commentText, nullptr);
-        } else {
-            ASSERT_NE(reader->commentText, nullptr);
-            EXPECT_STREQ(reader->commentText, c.text);
-        }
-        PlatformFreeTextBlock(reader->commentText);
+        char* text = reader->TakeCommentText();
         delete reader;
+        if (c.text == nullptr) {
+            EXPECT_EQ(text, nullptr);
+        } else {
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, c.text);
+        }
+        PlatformFreeTextBlock(text);
         EXPECT_TRUE(run.ui.messages.empty());
     }
 }
@@ -323,9 +331,10 @@ TEST(ReadComment, ComesFromAnAppendedArchiveToo)
     Reporter reporter(&run.ui);
     ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(reader.ReadComment());
-    ASSERT_NE(reader.commentText, nullptr);
-    EXPECT_STREQ(reader.commentText, "@@auto");
-    PlatformFreeTextBlock(reader.commentText);
+    char* text = reader.TakeCommentText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "@@auto");
+    PlatformFreeTextBlock(text);
 }
 
 } // namespace

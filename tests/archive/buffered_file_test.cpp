@@ -53,7 +53,6 @@ TEST(BufferedFile, SecondOpenFailsAndTheFirstStreamStaysUsable)
     BufferedFile file(1, reporter);
     ASSERT_TRUE(file.Open(run.archive.c_str(), "rb"));
     EXPECT_FALSE(file.Open(other.c_str(), "rb"));
-    EXPECT_FALSE(file.OpenForWrite(other.c_str()));
     EXPECT_EQ(file.ReadByte(), 'x');
     file.Close();
     Bytes untouched;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/archive_reader.h"
+#include "extract/extract_all.h"
 #include "tests/pathutil/test_folder.h"
 #include "tests/support/recording_ui.h"
 #include "tools/writer/archive_writer.h"
@@ -64,16 +65,17 @@ struct Extraction {
 
     bool Write(ArchiveWriter& writer) { return writer.WriteFile(NativePath(archive)); }
 
-    // ExtractAll on the archive file as it stands.
+    // ExtractAll on the archive file as it stands, as the program runs it.
     int RunFile(int32_t entryLimit = -1, int mode = 0)
     {
         Reporter reporter(userInterface);
-        ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr, reporter);
-        if (reader == nullptr)
-            return -1;
-        ExtractRequest request = {mode, 0, entryLimit, "*.*", 0};
-        int result = reader->ExtractAll(destination.c_str(), request, &display);
-        delete reader;
+        ExtractJob job;
+        job.archivePath = archive.c_str();
+        job.destination = destination.c_str();
+        job.display = &display;
+        job.mode = mode;
+        job.entryLimit = entryLimit;
+        int result = ExtractAll(job, reporter);
         counts = reporter.Counts();
         return result;
     }

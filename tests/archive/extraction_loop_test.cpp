@@ -157,7 +157,8 @@ TEST(ExtractionLoop, ExitsAndResults)
 // Only what went wrong fails a run: an entry the user declined, or one refused
 // for its unsafe name, is left out on purpose and the entries after it are
 // extracted; "&Annuler" at the replace question fails the run, and so does
-// damage after a refusal.
+// damage after a refusal. The run's counts keep the refused names apart from
+// the warnings, for the program's exit code.
 TEST(ExtractionLoop, DeclinedAndRefusedEntriesDoNotFailTheRun)
 {
     struct Case {
@@ -168,14 +169,16 @@ TEST(ExtractionLoop, DeclinedAndRefusedEntriesDoNotFailTheRun)
         int result;
         std::vector<std::string> boxes;
         bool thirdExtracted;
+        unsigned refusedNames;
+        unsigned warnings;
     } cases[] = {
-        {"declined with \"&Non\"", "2.txt", ReplaceNo, false, 1, {}, true},
-        {"a name that climbs out", "..\\2.txt", -1, false, 1, {Box(2, 228, "..\\2.txt")}, true},
-        {"a device name", "sub\\CON", -1, false, 1, {Box(2, 230, "sub\\CON")}, true},
-        {"a name that ends in a dot", "2.", -1, false, 1, {Box(2, 230, "2.")}, true},
-        {"\"&Annuler\" at the replace question", "2.txt", ReplaceCancel, false, 0, {}, false},
+        {"declined with \"&Non\"", "2.txt", ReplaceNo, false, 1, {}, true, 0, 0},
+        {"a name that climbs out", "..\\2.txt", -1, false, 1, {Box(2, 228, "..\\2.txt")}, true, 1, 0},
+        {"a device name", "sub\\CON", -1, false, 1, {Box(2, 230, "sub\\CON")}, true, 1, 0},
+        {"a name that ends in a dot", "2.", -1, false, 1, {Box(2, 230, "2.")}, true, 1, 0},
+        {"\"&Annuler\" at the replace question", "2.txt", ReplaceCancel, false, 0, {}, false, 0, 0},
         {"a refused name, then a CRC mismatch", "..\\2.txt", -1, true, 0,
-         {Box(2, 228, "..\\2.txt"), Box(2, 208, "3.txt")}, true},
+         {Box(2, 228, "..\\2.txt"), Box(2, 208, "3.txt")}, true, 1, 1},
     };
     for (bool solid : {false, true}) {
         for (const Case& c : cases) {
@@ -196,6 +199,9 @@ TEST(ExtractionLoop, DeclinedAndRefusedEntriesDoNotFailTheRun)
             }
             EXPECT_EQ(run.Run(writer), c.result);
             EXPECT_EQ(run.Boxes(), c.boxes);
+            EXPECT_EQ(run.counts.refusedNames, c.refusedNames);
+            EXPECT_EQ(run.counts.warnings, c.warnings);
+            EXPECT_EQ(run.counts.errors + run.counts.fatalErrors + run.counts.notices, 0u);
             Bytes out;
             ASSERT_TRUE(run.Extracted("1.txt", out));
             EXPECT_EQ(out, TextBytes("one"));

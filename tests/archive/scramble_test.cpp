@@ -2,7 +2,8 @@
 // Faults caught: a key derived with a plain rotation where the archiver's
 // shifts clear the byte; a zero inside the password read past; a writer's
 // scrambling that the reader's rule does not undo, in one go or in pieces
-// at any position.
+// at any position; a reader that does not read with the password it was
+// opened with.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "archive/archive_reader.h"
 #include "archive/scramble.h"
+#include "tests/archive/extraction_fixture.h"
 
 namespace {
 
@@ -53,30 +55,72 @@ TEST(ScrambleKey, TenthCharacterDoesNotMatter)
     EXPECT_NE(KeyOf("passwordxA"), KeyOf("passwordyA"));
 }
 
-TEST(ScrambleKey, ReaderDerivesItFromItsPassword)
+TEST(ScrambleKey, ValuesOfKnownPasswords)
 {
-    Reporter reporter(nullptr);
-    ArchiveReader reader("unused.mrv", nullptr, reporter);
-    strcpy(reader.password, "ABCDEFGHIJ");
-    memset(reader.scrambleKey, 0xEE, sizeof reader.scrambleKey);
-    reader.DeriveScrambleKey();
+    uint8_t key[kScrambleKeySize];
+    memset(key, 0xEE, sizeof key);
+    DeriveKeyFromPassword("ABCDEFGHIJ", kPasswordSize, key);
     const uint8_t expected[8] = {0x8a, 0x00, 0x0d, 0x22, 0x54, 0xc8, 0xd1, 0x24};
-    EXPECT_EQ(0, memcmp(expected, reader.scrambleKey, 8));
+    EXPECT_EQ(0, memcmp(expected, key, 8));
 
-    reader.password[0] = '\0';
-    reader.DeriveScrambleKey();
+    DeriveKeyFromPassword("", kPasswordSize, key);
     const uint8_t zeros[8] = {};
-    EXPECT_EQ(0, memcmp(zeros, reader.scrambleKey, 8));
+    EXPECT_EQ(0, memcmp(zeros, key, 8));
+}
+
+// The reader unscrambles with the key of the password it was opened with:
+// the writer's data comes back only with the writer's password.
+TEST(ScrambleKey, ReaderReadsWithThePasswordItIsOpenedWith)
+{
+    struct Sink final : EntrySink {
+        Bytes data;
+        bool Take(const uint8_t* bytes, uint32_t count) override
+        {
+            data.insert(data.end(), bytes, bytes + count);
+            return true;
+        }
+    };
+    struct Case {
+        const char* written;
+        const char* read;
+        bool good;
+    } cases[] = {
+        {"ABCDEFGHIJ", "ABCDEFGHIJ", true},
+        {"", "", true},
+        {"ABCDEFGHIJ", "", false},
+        {"", "ABCDEFGHIJ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.written) + " / " + c.read);
+        Extraction run;
+        ArchiveWriter writer;
+        WriterEntry entry = StoredEntry("s.bin", Pattern(1000, 7));
+        entry.scramble = true;
+        entry.password = c.written;
+        writer.Add(entry);
+        ASSERT_TRUE(run.Write(writer));
+        Reporter reporter(&run.ui);
+        ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
+        ASSERT_TRUE(reader.PrepareFiles());
+        ASSERT_TRUE(reader.Open(c.read));
+        ASSERT_EQ(reader.NextEntry(), EntryFound);
+        Sink sink;
+        EXPECT_TRUE(reader.ReadData(&sink));
+        EXPECT_EQ(reader.CrcMatches(), c.good);
+        EXPECT_TRUE(reader.DataScrambled());
+        EXPECT_EQ(sink.data == Pattern(1000, 7), c.good);
+        reader.Close();
+        reader.ReleaseFiles();
+        EXPECT_TRUE(run.ui.messages.empty());
+    }
 }
 
 TEST(Unscramble, RotatesThenXorsByPosition)
 {
-    Reporter reporter(nullptr);
-    ArchiveReader reader("unused.mrv", nullptr, reporter);
-    strcpy(reader.password, "ABCDEFGH");
-    reader.DeriveScrambleKey();
+    uint8_t key[kScrambleKeySize];
+    DeriveKeyFromPassword("ABCDEFGH", kPasswordSize, key);
     uint8_t chunk[5] = {0x10, 0x81, 0xff, 0x00, 0x5a};
-    reader.Unscramble(chunk, sizeof chunk);
+    UnscrambleChunk(key, chunk, sizeof chunk);
     const uint8_t expected[5] = {0x51, 0x87, 0xf2, 0x22, 0xf1};
     EXPECT_EQ(0, memcmp(expected, chunk, sizeof chunk));
 }

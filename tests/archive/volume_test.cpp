@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 
+#include "archive/volume_name.h"
 #include "tests/archive/extraction_fixture.h"
 #include "tests/pathutil/code_page.h"
 
@@ -65,8 +66,8 @@ std::vector<std::string> SourceLines(const RecordingDisplay& display)
     return lines;
 }
 
-// Reads one entry's chunks straight from the reader's FillInput, as the copy
-// and the decoder do, from the first volume's first entry on.
+// Reads the first entry's data as the reader delivers it: a stored entry's
+// data comes one input chunk per delivery.
 struct ChunkReading {
     std::vector<uint32_t> sizes;
     Bytes data;
@@ -75,30 +76,26 @@ struct ChunkReading {
 
 bool ReadChunks(const std::string& archive, ChunkReading& reading)
 {
+    struct Recorder final : EntrySink {
+        ChunkReading& reading;
+        explicit Recorder(ChunkReading& reading) : reading(reading) {}
+        bool Take(const uint8_t* data, uint32_t count) override
+        {
+            reading.sizes.push_back(count);
+            reading.data.insert(reading.data.end(), data, data + count);
+            return true;
+        }
+    } recorder(reading);
     Reporter reporter(nullptr);
     ArchiveReader reader(archive.c_str(), nullptr, reporter);
-    if (!reader.PrepareFiles() || !reader.AllocIoBuffers() || !reader.OpenArchive() ||
-        !reader.ReadMainHeader() || !reader.ReadLocalHeader()) {
-        reader.ReleaseFiles();
-        return false;
+    bool read = reader.PrepareFiles() && reader.Open("");
+    if (read) {
+        read = reader.NextEntry() == EntryFound && reader.ReadData(&recorder);
+        reading.switches = reader.VolumeSwitches();
+        reader.Close();
     }
-    reader.passwordGiven = 1;
-    reader.DeriveScrambleKey();
-    reader.remainingStored = reader.localHeader.storedSize;
-    for (int guard = 0; guard < 100; ++guard) {
-        uint8_t first = reader.FillInput(reader.ioBuffers);
-        if (reader.ioBuffers.inCount == 0 && reader.ioBuffers.inCursor == reader.ioBuffers.inBuffer)
-            break;
-        reading.sizes.push_back(reader.ioBuffers.inCount + 1);
-        reading.data.push_back(first);
-        reading.data.insert(reading.data.end(), reader.ioBuffers.inCursor,
-                            reader.ioBuffers.inCursor + reader.ioBuffers.inCount);
-    }
-    reading.switches = reader.volumeIndex;
-    reader.archiveFile->Close();
-    reader.FreeIoBuffers();
     reader.ReleaseFiles();
-    return true;
+    return read;
 }
 
 TEST(VolumeChunks, ChunksStayFullAcrossVolumeEnds)
@@ -561,8 +558,7 @@ TEST_F(VolumePromptDoubleByte, LongPathIsCutOnACharacterBoundary)
 
     RecordingUi ui;
     Reporter reporter(&ui);
-    ArchiveReader reader(path.c_str(), nullptr, reporter);
-    EXPECT_FALSE(reader.WaitForVolume(1));
+    EXPECT_FALSE(WaitForVolume(reporter, nullptr, path.c_str(), 1));
     ASSERT_EQ(1u, ui.questions.size());
     const std::string text = ui.questions[0].substr(std::string("Quillmont|").size());
     char full[512];

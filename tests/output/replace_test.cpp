@@ -2,7 +2,7 @@
 // file emptied, cut short, given the archive's time or stripped of its
 // attributes by an entry that then fails (CRC mismatch, truncated archive,
 // refused volume, a method that is not decoded, a name that cannot be made,
-// a move that is refused, a reader destroyed while writing); a temporary
+// a move that is refused, a target destroyed while writing); a temporary
 // file left beside it; a good entry that does not take the old file's place
 // with its own content, time and attributes; a read-only file that cannot
 // be replaced.
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "output/extraction_target.h"
 #include "tests/archive/extraction_fixture.h"
 #include "tests/output/file_facts.h"
 
@@ -242,29 +243,24 @@ TEST(ReplaceExisting, AMoveThatIsRefusedIsReportedAndTheOldFileStays)
     ExpectOldFileKept(run, before);
 }
 
-TEST(ReplaceExisting, AReaderDestroyedWhileWritingLeavesTheOldFile)
+TEST(ReplaceExisting, ATargetDestroyedWhileWritingLeavesTheOldFile)
 {
     Extraction run;
     ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
     ASSERT_TRUE(MakeOldFile(run.Out(kName)));
     const FileState before = StateOf(run.Out(kName));
-    ArchiveWriter writer;
-    writer.Add(StoredEntry(kName, Pattern(70000, 5), kStamp));
-    ASSERT_TRUE(run.Write(writer));
 
     Reporter reporter(&run.ui);
-    ArchiveReader* reader = new ArchiveReader(run.archive.c_str(), nullptr, reporter);
-    ASSERT_TRUE(reader->PrepareFiles());
-    reader->SetExtractionTarget("", run.destination.c_str(), &run.display);
-    reader->entryAttributes = 0x20;
-    const std::string outputPath = run.Out(kName);
-    ASSERT_TRUE(reader->OpenOutputFile(reader->outputFile, kName, outputPath.c_str()));
+    ExtractionTarget* target = new ExtractionTarget(run.destination.c_str(), reporter, nullptr);
+    EXPECT_STREQ(target->NameEntry(kName), kName);
+    ASSERT_TRUE(target->Place(false, 0x20, EntryDosTimes()));
+    ASSERT_TRUE(target->Open());
     const Bytes part = Pattern(5000, 2);
-    const uint32_t size = static_cast<uint32_t>(part.size());
-    EXPECT_EQ(reader->outputFile->Write(part.data(), size), size);
+    EXPECT_TRUE(target->Write(part.data(), static_cast<uint32_t>(part.size())));
+    EXPECT_FALSE(target->WroteWhole(70000));
     // Something is being written, and not into the old file.
     EXPECT_EQ(Listing(run.destination).size(), 2u);
-    delete reader;
+    delete target;
 
     EXPECT_EQ(run.ui.replaceQuestions, std::vector<std::string>({run.Out(kName)}));
     ExpectOldFileKept(run, before);

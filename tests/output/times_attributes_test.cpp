@@ -5,6 +5,7 @@
 // failed attribute change not reported or failing the entry.
 #include <gtest/gtest.h>
 
+#include "archive/entry_time_words.h"
 #include "output/entry_times.h"
 #include "tests/archive/extraction_fixture.h"
 #include "tests/output/file_facts.h"

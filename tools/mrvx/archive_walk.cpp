@@ -9,9 +9,8 @@ ArchiveWalk::~ArchiveWalk()
 {
     if (!opened)
         return;
-    if (reader.archiveFile != nullptr)
-        reader.archiveFile->Close();
-    reader.FreeIoBuffers();
+    if (open)
+        reader.Close();
     reader.ReleaseFiles();
 }
 
@@ -20,59 +19,53 @@ bool ArchiveWalk::Open(const char* password, ProgressDisplay* display)
     opened = true;
     if (!reader.PrepareFiles()) {
         if (ui.errors == 0)
-            ui.Error(LocalPathText(reader.archivePath) + " is empty");
+            ui.Error(LocalPathText(reader.ArchivePath()) + " is empty");
         return false;
     }
-    reader.SetExtractionTarget(password, "", display);
-    if (!reader.AllocIoBuffers()) {
+    reader.SetDisplay(display);
+    unsigned errorsBefore = ui.errors;
+    open = reader.Open(password);
+    // The reader reports what it finds; what it would not (no memory for
+    // its buffers) is said here.
+    if (!open && ui.errors == errorsBefore)
         ui.Error("out of memory");
-        return false;
-    }
-    if (!reader.OpenArchive() || !reader.ReadMainHeader())
-        return false;
-    if (reader.passwordGiven == 1)
-        reader.DeriveScrambleKey();
-    return true;
+    return open;
 }
 
 bool ArchiveWalk::Next()
 {
     unsigned errorsBefore = ui.errors;
     atEnd = false;
-    if (!reader.ReadLocalHeader()) {
+    switch (reader.NextEntry()) {
+    case EntryFound:
+        break;
+    case EntriesEnd:
         // The end record ends the walk silently; damage is reported by the
         // reader, and whatever it might not report is told apart here.
-        atEnd = ui.errors == errorsBefore && reader.archiveFile->errorFlag == 0 &&
-                !reader.archiveFile->AtEnd();
+        atEnd = ui.errors == errorsBefore && reader.AtEndRecord();
         if (!atEnd && ui.errors == errorsBefore)
             ui.Error("the archive ends inside an entry's header");
         return false;
-    }
-    if ((reader.localHeader.entryFlags & kEntryVolumeEnd) != 0 && !reader.SwitchVolume()) {
+    case EntriesCut:
         if (ui.errors == errorsBefore)
             ui.Error("cannot go on with the next volume after " +
-                     LocalPathText(reader.archivePath));
+                     LocalPathText(reader.ArchivePath()));
         return false;
     }
-    storedTotal = reader.localHeader.storedSize;
+    entry = reader.Entry();
+    storedTotal = entry.storedSize;
     parts = 1;
-    CopyText(reader.entryName, reader.localHeader.name, sizeof reader.entryName);
-    localName = LocalEntryName(reader.entryName);
-    // The reader's own messages (a model that was never built) name it too.
-    if (localName.size() < sizeof reader.entryName)
-        CopyText(reader.entryName, localName.c_str(), sizeof reader.entryName);
-    reader.entrySize = reader.localHeader.unpackedSize;
-    reader.entryAttributes = reader.localHeader.attributes;
+    localName = LocalEntryName(entry.name);
     return true;
 }
 
 bool ArchiveWalk::SkipData()
 {
     unsigned errorsBefore = ui.errors;
-    uint32_t switchesBefore = reader.volumeIndex;
+    uint32_t switchesBefore = reader.VolumeSwitches();
     storedTotal = 0;
-    bool passed = reader.PassOverEntryData(&storedTotal);
-    parts = 1 + (reader.volumeIndex - switchesBefore);
+    bool passed = reader.PassOverData(&storedTotal);
+    parts = 1 + (reader.VolumeSwitches() - switchesBefore);
     if (!passed && ui.errors == errorsBefore)
         ui.Error(std::string("cannot find the volume that continues ") + localName);
     return passed;
@@ -80,29 +73,27 @@ bool ArchiveWalk::SkipData()
 
 bool ArchiveWalk::TestData()
 {
-    // The data pump writes to the reader's output file only when there is
-    // one: without it, decoding, CRC and progress run as in an extraction.
-    BufferedFile* output = reader.outputFile;
-    reader.outputFile = nullptr;
-    reader.skipEntry = 0;
+    // Decoding, CRC and progress run as in an extraction; the data goes
+    // nowhere.
+    class Discard final : public EntrySink {
+    public:
+        bool Take(const uint8_t*, uint32_t) override { return true; }
+    } discard;
     unsigned errorsBefore = ui.errors;
-    bool pumped = reader.PumpEntryData();
-    reader.outputFile = output;
+    bool pumped = reader.ReadData(&discard);
     if (!pumped) {
         if (ui.errors == errorsBefore)
             ui.Error(localName + ": the data cannot be read");
         return false;
     }
-    if (reader.runningCrc != reader.localHeader.crc) {
-        ui.Error(localName +
-                 ((reader.localHeader.entryFlags & kEntryScrambled) != 0
-                      ? ": CRC error (damaged data or wrong password)"
-                      : ": CRC error (damaged data)"));
+    if (!reader.CrcMatches()) {
+        ui.Error(localName + (reader.DataScrambled() ? ": CRC error (damaged data or wrong password)"
+                                                     : ": CRC error (damaged data)"));
         return false;
     }
     // A decoder that stopped before the last stored bytes leaves them: pass
     // over them so that the next header is read where it starts.
-    if (reader.remainingStored != 0 && !reader.archiveFile->Skip(reader.remainingStored)) {
+    if (!reader.PassOverDataLeft()) {
         ui.Error(std::string("the archive ends inside the data of ") + localName);
         return false;
     }

@@ -1,6 +1,6 @@
 // Walking an archive's entries for listing and testing, with the reader's
 // own steps: its header reading, its volume switch and its data pump. The
-// extraction itself stays the reader's ExtractEntries.
+// extraction itself is extract/'s ExtractAll.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,8 @@ public:
 
     // Opens the archive and reads its main header; false after a message.
     bool Open(const char* password, ProgressDisplay* display);
-    // The next entry's first header in reader.localHeader (volume-end
-    // headers are followed); false at the end record or after a message.
+    // The next entry, in `entry` (volume-end headers are followed); false at
+    // the end record or after a message.
     bool Next();
     // Passes over the current entry's data in every volume it spans.
     bool SkipData();
@@ -28,6 +28,7 @@ public:
     // True when the last Next() met the end record rather than damage.
     bool AtEnd() const { return atEnd; }
 
+    EntryInfo entry = {};
     // Of the current entry, over all its parts.
     uint64_t storedTotal = 0;
     uint32_t parts = 0;
@@ -38,5 +39,6 @@ private:
     ArchiveReader& reader;
     ConsoleUi& ui;
     bool opened = false;
+    bool open = false;
     bool atEnd = false;
 };

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "extract/extract_all.h"
 #include "pathutil/pathutil.h"
 #include "tools/console/console_text.h"
 #include "tools/mrvx/archive_walk.h"
@@ -30,7 +31,7 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
         ArchiveWalk walk(reader, ui);
         if (walk.Open(options.password.c_str(), nullptr)) {
             while (walk.Next()) {
-                uint32_t size = reader.localHeader.unpackedSize;
+                uint32_t size = walk.entry.unpackedSize;
                 steps += size / 32768 + (size % 32768 != 0 ? 1 : 0);
                 if (!walk.SkipData())
                     break;
@@ -38,6 +39,16 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
         }
     }
     return steps;
+}
+
+static bool ArchiveHasBytes(const std::string& archive)
+{
+    FILE* file = PlatformOpenStream(archive.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bool hasBytes = fgetc(file) != EOF;
+    fclose(file);
+    return hasBytes;
 }
 
 int ExtractArchive(const ExtractOptions& options, const std::string& archive,
@@ -48,30 +59,30 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
         return ExitFatal;
     }
     Reporter reporter(&ui);
-    ArchiveReader reader(archive.c_str(), nullptr, reporter);
     ConsoleProgress display(bar);
-    // ExtractAll's steps, with the password the user gave (it passes the
-    // empty one, as the self-extractor has no way to ask for another).
-    if (!reader.PrepareFiles()) {
-        reader.ReleaseFiles();
-        if (ui.errors == 0)
-            ui.Error(LocalPathText(archive) + " is empty");
+    // The self-extractor's run, with the password the user gave.
+    ExtractJob job;
+    job.archivePath = archive.c_str();
+    job.destination = destination.c_str();
+    job.password = options.password.c_str();
+    job.display = &display;
+    job.convertName = ConvertEntryName;
+    ExtractOutcome outcome;
+    int result = ExtractAll(job, reporter, &outcome);
+    bar.Clear();
+    // An empty file is no archive and the run says nothing of it.
+    if (result == 0 && reporter.Failures() == 0 && !ArchiveHasBytes(archive)) {
+        ui.Error(LocalPathText(archive) + " is empty");
         return ExitFatal;
     }
-    reader.SetExtractionTarget(options.password.c_str(), destination.c_str(), &display);
-    reader.nameConverter = ConvertEntryName;
-    ExtractRequest request = {0, 0, -1, "*.*", 0};
-    int result = reader.ExtractEntries(request);
-    bool crcFailed = reader.crcFailed != 0;
-    reader.ReleaseFiles();
-    bar.Clear();
+    bool crcFailed = outcome.crcFailed;
     // The run fails for every message the reader reports; those that are
     // warnings alone (a name too long to use, attributes not applied) leave
     // the other entries done, and the warning count gives exit code 1. A CRC
     // mismatch, also a warning, is damaged data.
     bool completed = result != 0 || (!crcFailed && ui.warnings != 0 && ui.errors == 0);
     if (!options.quiet && completed && ui.errors == 0)
-        printf("%u entries extracted to %s\n", reader.extractedCount,
+        printf("%u entries extracted to %s\n", outcome.entries,
                ConsoleText(options.destination.c_str()).c_str());
     return ExitCodeOf(ui, completed);
 }

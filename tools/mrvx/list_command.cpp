@@ -12,12 +12,9 @@
 namespace {
 
 // "2024-03-05 14:07:09" in local time; blanks when there is no time.
-std::string LocalTimeText(const ArchiveReader& reader)
+std::string LocalTimeText(const EntryInfo& entry)
 {
-    FileTime utc = 0;
-    const FileTime* utTimes = reader.hasUtTimes != 0 ? reader.utTimes : nullptr;
-    if (!EntryWriteTime(reader.localHeader.stamp, utTimes, &utc))
-        utc = 0;
+    FileTime utc = entry.writeTime;
     FileTime local = 0;
     if (utc == 0 || !PlatformFileTimeToLocalFileTime(utc, &local))
         return std::string(19, ' ');
@@ -42,26 +39,26 @@ std::string AttributeText(uint32_t attributes)
     return text;
 }
 
-std::string MethodText(const LocalHeader& header)
+std::string MethodText(const EntryInfo& entry)
 {
     char text[40];
-    if (header.attributes & kAttributeDirectory) {
+    if (entry.directory) {
         snprintf(text, sizeof text, "-");
-    } else if (header.method == kMethodStored) {
+    } else if (entry.method == kMethodStored) {
         snprintf(text, sizeof text, "Stored");
-    } else if (header.method == kMethodCompressed) {
-        unsigned order = static_cast<unsigned>(CodingOrder(header.codingParameters));
-        unsigned mib = CodingModelMiB(header.codingParameters);
+    } else if (entry.method == kMethodCompressed) {
+        unsigned order = static_cast<unsigned>(CodingOrder(entry.codingParameters));
+        unsigned mib = CodingModelMiB(entry.codingParameters);
         // Order 1 goes on with the model of the entry before.
         if (order == 1)
             snprintf(text, sizeof text, "PPMd:o+:%uM", mib);
         else
             snprintf(text, sizeof text, "PPMd:o%u:%uM", order, mib);
     } else {
-        snprintf(text, sizeof text, "Method%u", header.method);
+        snprintf(text, sizeof text, "Method%u", entry.method);
     }
     std::string result = text;
-    if (header.entryFlags & kEntryScrambled)
+    if (entry.scrambled)
         result += " Scr";
     return result;
 }
@@ -89,10 +86,9 @@ int ListArchive(const ExtractOptions& options, const std::string& archive, Conso
     const char* rule = "------------------- ----- ------------ ------------ ----- -------------- "
                        "------------------------";
     printf("Archive: %s\n", ConsoleText(options.archive.c_str()).c_str());
-    if (reader.mainHeader.commentLength != 0 && reader.mainHeader.comment != nullptr)
-        printf("Comment: %s\n",
-               ConsoleText(LocalEntryName(reader.mainHeader.comment).c_str()).c_str());
-    if (reader.mainHeader.archiveFlags & kArchiveSolid)
+    if (reader.Comment() != nullptr)
+        printf("Comment: %s\n", ConsoleText(LocalEntryName(reader.Comment()).c_str()).c_str());
+    if (reader.IsSolid())
         printf("Solid: entries continue the model of the entries before them\n");
     printf("%-19s %-5s %12s %12s %5s %-14s %s\n%s\n", "Date      Time", "Attr", "Size", "Packed",
            "Ratio", "Method", "Name", rule);
@@ -101,12 +97,13 @@ int ListArchive(const ExtractOptions& options, const std::string& archive, Conso
     unsigned files = 0;
     unsigned folders = 0;
     while (walk.Next()) {
-        std::string when = LocalTimeText(reader);
-        std::string attributes = AttributeText(reader.localHeader.attributes);
-        std::string method = MethodText(reader.localHeader);
-        uint32_t size = reader.localHeader.unpackedSize;
+        const EntryInfo& entry = walk.entry;
+        std::string when = LocalTimeText(entry);
+        std::string attributes = AttributeText(entry.attributes);
+        std::string method = MethodText(entry);
+        uint32_t size = entry.unpackedSize;
         std::string name = walk.localName;
-        bool folder = (reader.localHeader.attributes & kAttributeDirectory) != 0;
+        bool folder = entry.directory;
         if (!walk.SkipData())
             break;
         if (walk.parts > 1)

@@ -18,8 +18,8 @@ int TestArchive(const ExtractOptions& options, const std::string& archive, Conso
     unsigned tested = 0;
     bool intact = true;
     while (walk.Next()) {
-        bool folder = (reader.localHeader.attributes & kAttributeDirectory) != 0;
-        bool named = reader.entryName[0] != '\0';
+        bool folder = walk.entry.directory;
+        bool named = walk.entry.name[0] != '\0';
         if (!named) {
             ui.Warning("an entry without a name is passed over");
             if (!walk.SkipData()) {

@@ -1,0 +1,199 @@
+// The walk over the entries of one run, and the one-entry step: the reader
+// says what each entry is and delivers its data, the target decides where it
+// goes and writes it.
+#include "extract/extract_all.h"
+
+#include "archive/archive_reader.h"
+#include "output/extraction_target.h"
+#include "pathutil/pathutil.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
+
+namespace {
+
+// The entry's data, as the reader delivers it, into the target's file.
+class TargetSink final : public EntrySink {
+public:
+    explicit TargetSink(ExtractionTarget& target) : target(target) {}
+    bool Take(const uint8_t* data, uint32_t count) override { return target.Write(data, count); }
+
+private:
+    ExtractionTarget& target;
+};
+
+struct Run {
+    const ExtractJob& job;
+    Reporter& reporter;
+    ArchiveReader& reader;
+    ExtractionTarget& target;
+    ExtractOutcome& outcome;
+};
+
+} // namespace
+
+// The head of a name too long to be used, as the message shows it: cut on a
+// character boundary so that no lone lead byte ends it, and marked as cut.
+static void ShownLongName(const char* head, char* shown)
+{
+    static const char kCutMark[] = "...";
+    const long room = kMaxNameLength - static_cast<long>(sizeof kCutMark - 1);
+    const char* end = head;
+    while (*end != '\0') {
+        const char* next = PlatformCharNext(end);
+        if (next - head > room)
+            break;
+        end = next;
+    }
+    CopyText(shown, head, static_cast<uint32_t>(end - head) + 1);
+    CopyText(shown + (end - head), kCutMark, sizeof kCutMark);
+}
+
+// The one place where an entry's stored name becomes the name it is placed
+// and shown under (before the stored-path answer takes its root off). It is
+// converted before it is placed, so that the containment check reads the very
+// bytes the files are made under. Null when the converted name does not fit:
+// the entry is then left out with a warning, as a stored name too long is.
+static const char* NameToPlace(Run& run, const EntryInfo& entry, char* converted)
+{
+    if (run.job.convertName == nullptr)
+        return run.target.NameEntry(entry.name);
+    if (!run.job.convertName(entry.name, converted, kPathSize)) {
+        run.reporter.Report(run.job.owner, KindWarning, IdNameTooLong, entry.name);
+        return nullptr;
+    }
+    return run.target.NameEntry(converted);
+}
+
+// One entry: placed and written when `write`, else (a declined entry of a
+// solid archive, whose model later entries need) only decoded and checked.
+static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, bool write)
+{
+    ExtractionTarget& target = run.target;
+    if (write) {
+        EntryDosTimes times;
+        times.write.date = entry.dosDate;
+        times.write.time = entry.dosTime;
+        // A refused name is passed over; a path too long fails the run.
+        if (!target.Place(entry.directory, entry.attributes, times))
+            return target.Skipped();
+    }
+    if (run.job.display != nullptr) {
+        run.job.display->ShowStatus(EntryLine, IdExtracting, name);
+        run.job.display->ShowProgress(ProgressUnchanged, 0);
+    }
+    if (write && !target.Open())
+        return target.Skipped();
+    if (entry.directory) {
+        // A directory has no data; should a header claim some anyway, it is
+        // passed over, into the next volumes too, so that the walk stays in step.
+        return run.reader.PassOverData();
+    }
+
+    TargetSink sink(target);
+    if (!run.reader.ReadData(write ? &sink : nullptr)) {
+        if (write)
+            target.Close(OutputFailed);
+        return false;
+    }
+    // The CRC is checked before the file is closed: a file that replaces
+    // another takes its place there, and only when its data is good. Its
+    // data must also be whole: an entry of a method that is not decoded
+    // writes nothing, and an empty file must not pass for it because the
+    // header's CRC happens to be 0. (A new file keeps whatever it got.)
+    bool damaged = !run.reader.CrcMatches() || (write && !target.WroteWhole(entry.unpackedSize));
+    bool placed = write ? target.Close(damaged ? OutputDamaged : OutputGood) : true;
+    if (damaged) {
+        run.reporter.Report(run.job.owner, KindWarning,
+                            run.reader.DataScrambled() ? IdWrongPassword : IdCrcError, name);
+        run.outcome.crcFailed = true;
+        return true;
+    }
+    return placed;
+}
+
+static int ExtractEntries(Run& run)
+{
+    ArchiveReader& reader = run.reader;
+    ExtractionTarget& target = run.target;
+    if (!reader.Open(run.job.password))
+        return 0;
+    int result = 1;
+    for (;;) {
+        EntryStep step = reader.NextEntry();
+        if (step == EntriesEnd)
+            break;
+        if (step == EntriesCut) {
+            result = 0;
+            break;
+        }
+        run.outcome.crcFailed = false;
+        const EntryInfo entry = reader.Entry();
+        const bool named = entry.name[0] != '\0';
+        char converted[kPathSize];
+        const char* name = named ? NameToPlace(run, entry, converted) : "";
+        if (named && name == nullptr) {
+            ++run.outcome.entries;
+            target.LeaveOut();
+            name = entry.name;
+        } else if (named) {
+            ++run.outcome.entries;
+            if (!ExtractEntry(run, entry, name, true))
+                result = 0;
+        } else if (entry.nameTooLong) {
+            // A file of the archive will be missing: the user is told.
+            char shown[kPathSize];
+            ShownLongName(entry.longNameHead, shown);
+            run.reporter.Report(run.job.owner, KindWarning, IdNameTooLong, shown);
+        }
+        if ((named && target.Cancelled()) || reader.VolumeRefused()) {
+            result = 0;
+            break;
+        }
+        if (static_cast<int32_t>(run.outcome.entries) == run.job.entryLimit)
+            break;
+        if (!named) {
+            // A nameless entry is not extracted, but its stored bytes are
+            // passed over so that the next header is read where it starts.
+            if (!reader.PassOverData())
+                result = 0;
+        } else if (target.Skipped()) {
+            // Later entries of a solid archive depend on this one's model:
+            // it is decoded and checked without being written.
+            if (reader.IsSolid() ? !ExtractEntry(run, entry, name, false) : !reader.PassOverData())
+                result = 0;
+        }
+        // A volume refused inside the entry's data.
+        if (reader.VolumeRefused())
+            result = 0;
+        if (run.outcome.crcFailed || result == 0)
+            break;
+    }
+    reader.Close();
+    return result;
+}
+
+int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcome)
+{
+    ExtractOutcome own;
+    ExtractOutcome& out = outcome != nullptr ? *outcome : own;
+    out = ExtractOutcome();
+    // Whatever reports a failure during the run (a CRC mismatch, damage, a
+    // failed write) makes the run fail: the program configured to run
+    // afterwards must not start with files missing.
+    const unsigned failuresBefore = reporter.Failures();
+    ArchiveReader reader(job.archivePath, job.owner, reporter);
+    int result = 0;
+    if (reader.PrepareFiles() && job.mode != 1) {
+        reader.SetDisplay(job.display);
+        // The target's file is closed before the reader's release moves the
+        // current directory.
+        ExtractionTarget target(job.destination,
+                                reporter, job.display != nullptr ? job.display->Window() : job.owner);
+        Run run = {job, reporter, reader, target, out};
+        result = ExtractEntries(run);
+    }
+    reader.ReleaseFiles();
+    if (reporter.Failures() != failuresBefore)
+        result = 0;
+    return result;
+}

@@ -1,0 +1,40 @@
+// One extraction run: the archive's reader walks the entries and the
+// extraction target places each one, with every message going to the run's
+// reporter. The self-extractor and `mrvx x` both extract through here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "report/user_interface.h"
+
+class Reporter;
+
+// Turns an entry's stored name into the name its files are made under, in
+// `name` (`size` bytes), e.g. from the archive's code page to the local
+// encoding; false when that name does not fit.
+using EntryNameConverter = bool (*)(const char* storedName, char* name, uint32_t size);
+
+struct ExtractJob {
+    const char* archivePath = "";
+    const char* destination = "";
+    // Of scrambled entries. The self-extractor has no way to ask for a
+    // password: it reads with the empty one's key.
+    const char* password = "";
+    // Owns the run's boxes when there is no display.
+    WindowHandle owner = nullptr;
+    ProgressDisplay* display = nullptr; // may be null
+    int32_t mode = 0;                   // 0 extract; 1 extract nothing and return 0
+    int32_t entryLimit = -1;            // -1: every entry
+    // Null: the stored name is placed as it is.
+    EntryNameConverter convertName = nullptr;
+};
+
+struct ExtractOutcome {
+    uint32_t entries = 0;   // named entries met
+    bool crcFailed = false; // the run stopped at an entry whose data is damaged
+};
+
+// 1 when the run succeeded, 0 when anything was reported that makes it fail
+// (the reporter's counts tell warnings from errors). `outcome` may be null.
+int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcome = nullptr);
