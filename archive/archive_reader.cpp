@@ -27,8 +27,10 @@ ArchiveReader::~ArchiveReader()
         ReleaseFiles();
 }
 
-bool ArchiveReader::ReadComment()
+bool ArchiveReader::ReadComment(const char*& comment, uint32_t& length)
 {
+    comment = nullptr;
+    length = 0;
     if (!PrepareFiles()) {
         ReleaseFiles();
         return false;
@@ -48,10 +50,17 @@ bool ArchiveReader::ReadComment()
         ReleaseFiles();
         return false;
     }
-    commentText = CommentToText(mainHeader.comment);
     archiveFile->Close();
+    // The comment block stays with the main header for the caller.
+    char* const kept = mainHeader.comment;
+    const uint16_t keptLength = mainHeader.commentLength;
+    mainHeader.comment = nullptr;
     FreeIoBuffers();
     ReleaseFiles();
+    mainHeader.comment = kept;
+    mainHeader.commentLength = keptLength;
+    comment = kept;
+    length = kept != nullptr ? keptLength : 0;
     return true;
 }
 

@@ -40,7 +40,6 @@ enum : uint8_t { StoredPathNotAsked = 0, StoredPathKeep = 1, StoredPathUnderDest
 
 class ReaderExtractionLayer {
 public:
-    char* commentText = nullptr; // PlatformAllocTextBlock block, handed over to whoever takes it
     char archivePath[kPathSize] = {};
     uint32_t extractedCount = 0;
     int32_t entryLimit = 0;
@@ -98,8 +97,10 @@ public:
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
     // ---- the two runs the main dialog asks for ----
-    // True when the main header was read; commentText is then set (or null).
-    bool ReadComment();
+    // True when the main header was read. The comment is then `length`
+    // bytes at `comment` with a zero after them (null when there is none),
+    // kept by the reader until it reads again or goes.
+    bool ReadComment(const char*& comment, uint32_t& length);
     // 1 when the run succeeded, 0 otherwise. `dialog` may be null.
     int ExtractAll(const char* destination, const ExtractRequest& request, ProgressDisplay* dialog);
 
@@ -158,10 +159,6 @@ public:
     // ---- messages (reader_messages.cpp) ----
     void ReportReaderMessage(int kind, int stringId, const char* text);
 };
-
-// The comment as text with CR LF line ends, in a PlatformAllocTextBlock
-// block; null for an empty comment or when no block can be had.
-char* CommentToText(const char* comment);
 
 // The stored-path question, asked at most once per run: returns the
 // remembered answer when there is one, 0 without asking when the name's

@@ -44,9 +44,12 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
         case kChooseFolderButton:
             ChooseFolder();
             return 0;
-        case kAboutButton:
-            MessageBoxA(window, aboutText, "A Propos de", MB_ICONINFORMATION);
+        case kAboutButton: {
+            char shown[kAboutBoxTextSize];
+            AboutBoxText(aboutText, shown, sizeof shown);
+            MessageBoxA(window, shown, "A Propos de", MB_ICONINFORMATION);
             return 0;
+        }
         case IDCANCEL:
             EndDialog(window, 0);
             return 1;
@@ -66,19 +69,16 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
 
 INT_PTR MainDialog::Initialize()
 {
-    char title[kTitleSize] = {};
     ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window);
     if (reader == nullptr) {
         return 0;
     }
     ShowStatus(SourceLine, 0, sourcePath);
-    if (reader->ReadComment() && IsConfigurationString(reader->commentText)) {
-        ApplyConfiguration(*this, reader->commentText, title);
-    }
-    // The comment block was handed over to us.
-    if (reader->commentText != nullptr) {
-        PlatformFreeTextBlock(reader->commentText);
-        reader->commentText = nullptr;
+    const char* comment;
+    uint32_t commentLength;
+    // The reader keeps the comment's bytes (and a zero after them) until it goes.
+    if (reader->ReadComment(comment, commentLength) && IsConfigurationString(comment)) {
+        ApplyConfiguration(*this, comment);
     }
     delete reader;
 

@@ -74,10 +74,11 @@ TEST(AppendedArchive, FoundInAProgramImageAndExtractedIntoARealFolder)
 
     ArchiveReader* commentReader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr);
     ASSERT_NE(commentReader, nullptr);
-    ASSERT_TRUE(commentReader->ReadComment());
-    ASSERT_NE(commentReader->commentText, nullptr);
-    EXPECT_STREQ(commentReader->commentText, "@@configuration");
-    PlatformFreeTextBlock(commentReader->commentText);
+    const char* comment = nullptr;
+    uint32_t commentLength = 0;
+    ASSERT_TRUE(commentReader->ReadComment(comment, commentLength));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(std::string(comment, commentLength), "@@configuration");
     delete commentReader;
 
     EXPECT_EQ(run.RunFile(), 1);

@@ -268,24 +268,28 @@ TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
         EXPECT_EQ(run.RunFile(), 0);
         EXPECT_EQ(run.Boxes(), c.boxes);
         ArchiveReader reader(run.archive.c_str(), nullptr);
-        EXPECT_FALSE(reader.ReadComment());
-        EXPECT_EQ(reader.commentText, nullptr);
+        const char* comment = "stale";
+        uint32_t length = 7;
+        EXPECT_FALSE(reader.ReadComment(comment, length));
+        EXPECT_EQ(comment, nullptr);
+        EXPECT_EQ(length, 0u);
     }
 }
 
-TEST(ReadComment, LineEndsBecomeCarriageReturnLineFeed)
+// The comment comes as stored, line ends and zero bytes included (the about
+// box makes its own line ends), with a zero after it for the text readers.
+TEST(ReadComment, ComesAsStoredBytes)
 {
     struct Case {
         const char* what;
         std::string comment;
-        const char* text; // null: no text
     } cases[] = {
-        {"bare line feed", "a\nb", "a\r\nb"},
-        {"already CR LF", "a\r\nb", "a\r\nb"},
-        {"line feed first stays alone", "\nab\n", "\nab\r\n"},
-        {"two in a row", "a\n\nb", "a\r\n\r\nb"},
-        {"configuration", "@@T=Titre|X", "@@T=Titre|X"},
-        {"no comment", "", nullptr},
+        {"bare line feed", "a\nb"},
+        {"CR LF", "a\r\nb"},
+        {"line feed first", "\nab\n"},
+        {"configuration", "@@T=Titre|X"},
+        {"zero byte inside", std::string("ab\0cd", 5)},
+        {"no comment", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,14 +299,18 @@ TEST(ReadComment, LineEndsBecomeCarriageReturnLineFeed)
         ASSERT_TRUE(run.Write(writer));
         ArchiveReader* reader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr);
         ASSERT_NE(reader, nullptr);
-        EXPECT_TRUE(reader->ReadComment());
-        if (c.text == nullptr) {
-            EXPECT_EQ(reader->commentText, nullptr);
+        const char* comment = "stale";
+        uint32_t length = 7;
+        EXPECT_TRUE(reader->ReadComment(comment, length));
+        if (c.comment.empty()) {
+            EXPECT_EQ(comment, nullptr);
+            EXPECT_EQ(length, 0u);
         } else {
-            ASSERT_NE(reader->commentText, nullptr);
-            EXPECT_STREQ(reader->commentText, c.text);
+            ASSERT_NE(comment, nullptr);
+            ASSERT_EQ(length, c.comment.size());
+            EXPECT_EQ(std::string(comment, length), c.comment);
+            EXPECT_EQ(comment[length], '\0');
         }
-        PlatformFreeTextBlock(reader->commentText);
         delete reader;
         EXPECT_TRUE(run.ui.messages.empty());
     }
@@ -317,10 +325,11 @@ TEST(ReadComment, ComesFromAnAppendedArchiveToo)
     writer.mainHeader.version = 0;
     ASSERT_TRUE(run.Write(writer));
     ArchiveReader reader(run.archive.c_str(), nullptr);
-    ASSERT_TRUE(reader.ReadComment());
-    ASSERT_NE(reader.commentText, nullptr);
-    EXPECT_STREQ(reader.commentText, "@@auto");
-    PlatformFreeTextBlock(reader.commentText);
+    const char* comment = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(reader.ReadComment(comment, length));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(std::string(comment, length), "@@auto");
 }
 
 } // namespace

@@ -16,7 +16,6 @@ namespace {
 
 struct Applied {
     DialogSettings settings;
-    char title[kTitleSize] = {};
 };
 
 // What the stub itself makes of the string.
@@ -25,7 +24,7 @@ Applied ApplyLikeTheStub(const std::string& text)
     Applied result;
     strcpy(result.settings.destination, "C:\\Programs");
     EXPECT_TRUE(IsConfigurationString(text.c_str())) << text;
-    ApplyConfiguration(result.settings, text.c_str(), result.title);
+    ApplyConfiguration(result.settings, text.c_str());
     return result;
 }
 
@@ -82,7 +81,7 @@ TEST(ConfigurationString, FieldsLandInTheStubsSlots)
         }
         else
             EXPECT_NE(strstr(applied.settings.destination, "setup"), nullptr);
-        EXPECT_STREQ(applied.title, c.title);
+        EXPECT_STREQ(applied.settings.title, c.title);
         EXPECT_STREQ(applied.settings.aboutText, c.about);
         EXPECT_STREQ(applied.settings.command, c.command);
         EXPECT_STREQ(applied.settings.question, c.question);
