@@ -143,15 +143,15 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         // is left.
         while (escaped) {
             rc.normalize();
-                EscapeEstimator* e;
+            uint32_t n;
+            EscapeEstimator* e;
             uint32_t scale;
-            const Model::Descent descent = m.escapeDescent(base, ctx, e, scale);
+            const Model::Descent descent = m.escapeDescent(base, ctx, n, e, scale);
             if (descent != Model::Descent::Found) {
                 // The escape out of the order-0 context ends the entry.
                 if (descent == Model::Descent::PastOrderZero) return finishOutput() ? DecodeEnded : DecodeWriteFailed;
                 return endDamaged(DecodeCorrupt);
             }
-            const uint32_t n = ctx->stateCount();
             StateRecord* const list = reinterpret_cast<StateRecord*>(base + ctx->stateList());
             StateRecord* const end = list + n;
             const uint8_t* const mask = m.symbolMask;
@@ -224,8 +224,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         }
         *out++ = symbol;
 
-        if (!m.moveOn(child)) return endDamaged(DecodeCorrupt);
-        current = m.currentContext;
+        if (!m.moveOn(child, current)) return endDamaged(DecodeCorrupt);
         rc.normalize();
         // Past its stored bytes the stream is fed zeros, which may decode
         // for ever: only the entry's claimed size would end it, up to 4 GiB

@@ -70,12 +70,12 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
 
     while (escaped) {
         rc.normalize();
+        uint32_t n;
         EscapeEstimator* e;
         uint32_t scale;
         // Every symbol is in the order-0 context: falling out of it here
         // means a broken model.
-        if (m.escapeDescent(base, ctx, e, scale) != Model::Descent::Found) return false;
-        const uint32_t n = ctx->stateCount();
+        if (m.escapeDescent(base, ctx, n, e, scale) != Model::Descent::Found) return false;
         StateRecord* s = m.listOf(ctx);
         const EscapeSums sums = wideSums && n >= kWideSumsFrom ? escapeSumsWide(s, n, symbol, m.symbolMask)
                                                                : escapeSumsPortable(s, n, symbol, m.symbolMask);
@@ -101,8 +101,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
 
     // The encoder's model is built only from its own input: its references
     // need no check on this hot path.
-    if (!m.moveOnTrusted(child)) return false;
-    current = m.currentContext;
+    if (!m.moveOnTrusted(child, current)) return false;
     rc.normalize();
     return true;
 }
@@ -167,12 +166,12 @@ bool EntryEncoder::encodeEnd(RangeEncoder& rc) {
 
     for (;;) {
         rc.normalize();
+        uint32_t n;
         EscapeEstimator* e;
         uint32_t scale;
-        const Model::Descent descent = m.escapeDescent(m.base, ctx, e, scale);
+        const Model::Descent descent = m.escapeDescent(m.base, ctx, n, e, scale);
         if (descent == Model::Descent::PastOrderZero) return true; // out of the order-0 context: the end
         if (descent == Model::Descent::Damaged) return false;
-        const uint32_t n = ctx->stateCount();
         const StateRecord* s = m.listOf(ctx);
         uint32_t hi = 0;
         for (uint32_t i = 0; i < n; ++i) hi += s[i].freq & m.symbolMask[s[i].symbol];

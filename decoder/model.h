@@ -190,11 +190,12 @@ public:
     // Goes down from ctx to the next shorter context that holds a symbol
     // not yet excluded (a context with no more symbols than are excluded
     // holds none: its symbols are a subset of the longer one's), and picks
-    // that context's escape estimator. Found: ctx is that context, e the
-    // estimator and scale the escape's share. PastOrderZero: the escape left the order-0 context.
-    // Damaged: a reference or a count that a sound model cannot have.
-    MRV_HOT_INLINE Descent escapeDescent(uint8_t* const heapBase, ContextRecord*& ctx, EscapeEstimator*& e,
-                                         uint32_t& scale) {
+    // that context's escape estimator. Found: ctx is that context, count
+    // its number of states, e the estimator and scale the escape's share.
+    // PastOrderZero: the escape left the order-0 context. Damaged: a
+    // reference or a count that a sound model cannot have.
+    MRV_HOT_INLINE Descent escapeDescent(uint8_t* const heapBase, ContextRecord*& ctx, uint32_t& count,
+                                         EscapeEstimator*& e, uint32_t& scale) {
         uint32_t n;
         do {
             const uint32_t shorter = ctx->shorterContext();
@@ -206,6 +207,7 @@ public:
         } while (n == maskedCount);
         const uint32_t open = n - maskedCount;
         if (open - 1 > 254) return Descent::Damaged;
+        count = n;
         e = pickEstimator(ctx, open, scale);
         return Descent::Found;
     }
@@ -243,12 +245,15 @@ public:
     // After every coded symbol, with the found state's child (read before
     // the update may move the state): a symbol found at the top order whose
     // state already leads to a longer context moves straight on to it;
-    // anything else updates the model. False only when a damaged reference
-    // was found.
-    MRV_HOT_INLINE bool moveOn(uint32_t child) { return moveOnWith<true>(child); }
+    // anything else updates the model. `current` becomes the context of the
+    // next symbol (the coders keep it in a register). False only when a
+    // damaged reference was found.
+    MRV_HOT_INLINE bool moveOn(uint32_t child, uint32_t& current) { return moveOnWith<true>(child, current); }
     // The same for a model that only ever saw its own encoder's decisions,
     // without the reference checks.
-    MRV_HOT_INLINE bool moveOnTrusted(uint32_t child) { return moveOnWith<false>(child); }
+    MRV_HOT_INLINE bool moveOnTrusted(uint32_t child, uint32_t& current) {
+        return moveOnWith<false>(child, current);
+    }
 
     // Exclusions last for the escapes of one symbol: the symbol found behind
     // them, a model restart and a new entry start with none.
@@ -282,13 +287,16 @@ public:
 
 private:
     template <bool kChecked>
-    MRV_HOT_INLINE bool moveOnWith(uint32_t child) {
+    MRV_HOT_INLINE bool moveOnWith(uint32_t child, uint32_t& current) {
         if (orderDrop == 0 && child > heap->textEnd) {
             if (kChecked && !validContext(child)) return false;
             currentContext = topContext = child;
+            current = child;
             return true;
         }
-        return updateModelWith<kChecked>();
+        if (!updateModelWith<kChecked>()) return false;
+        current = currentContext;
+        return true;
     }
     template <bool kChecked>
     bool updateModelWith();
