@@ -51,16 +51,11 @@ bool ArchiveReader::ReadComment(const char*& comment, uint32_t& length)
         return false;
     }
     archiveFile->Close();
-    // The comment block stays with the main header for the caller.
-    char* const kept = mainHeader.comment;
-    const uint16_t keptLength = mainHeader.commentLength;
-    mainHeader.comment = nullptr;
-    FreeIoBuffers();
     ReleaseFiles();
-    mainHeader.comment = kept;
-    mainHeader.commentLength = keptLength;
-    comment = kept;
-    length = kept != nullptr ? keptLength : 0;
+    // The comment stays with the main header for the caller, and the
+    // buffers with it, until the reader reads again or goes.
+    comment = mainHeader.comment;
+    length = mainHeader.commentLength; // 0 exactly when there is no comment
     return true;
 }
 

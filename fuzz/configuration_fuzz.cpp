@@ -63,13 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     DialogSettings settings;
     strcpy(settings.destination, "C:\\Program Folder");
-    ApplyConfiguration(settings, comment.data());
+    char title[kTitleSize] = "MARVOK";
+    ApplyConfiguration(settings, comment.data(), title);
     CheckEnds(settings.sourcePath, sizeof settings.sourcePath, "sourcePath");
     CheckEnds(settings.destination, sizeof settings.destination, "destination");
     CheckEnds(settings.command, sizeof settings.command, "command");
     CheckEnds(settings.question, sizeof settings.question, "question");
     CheckEnds(settings.aboutText, sizeof settings.aboutText, "aboutText");
-    CheckEnds(settings.title, sizeof settings.title, "title");
+    CheckEnds(title, sizeof title, "title");
     char shown[kAboutBoxTextSize];
     AboutBoxText(settings.aboutText, shown, sizeof shown);
     CheckEnds(shown, sizeof shown, "about box text");

@@ -69,6 +69,7 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
 
 INT_PTR MainDialog::Initialize()
 {
+    char title[kTitleSize] = {};
     ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window);
     if (reader == nullptr) {
         return 0;
@@ -78,7 +79,7 @@ INT_PTR MainDialog::Initialize()
     uint32_t commentLength;
     // The reader keeps the comment's bytes (and a zero after them) until it goes.
     if (reader->ReadComment(comment, commentLength) && IsConfigurationString(comment)) {
-        ApplyConfiguration(*this, comment);
+        ApplyConfiguration(*this, comment, title);
     }
     delete reader;
 

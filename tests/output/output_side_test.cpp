@@ -265,8 +265,9 @@ TEST(MissingDestination, IsCreatedHoweverManySeparatorsEndIt)
         SCOPED_TRACE(c.configured);
         ASSERT_FALSE(PlatformFileExists(c.folder.c_str()));
         DialogSettings settings;
+        char title[kTitleSize] = {};
         std::string comment = "@@yes|" + c.configured + "|title|about";
-        ApplyConfiguration(settings, comment.c_str());
+        ApplyConfiguration(settings, comment.c_str(), title);
         run.destination = settings.destination;
         run.ui.messages.clear();
         EXPECT_EQ(run.RunFile(), 1);

@@ -16,6 +16,7 @@ namespace {
 
 struct Applied {
     DialogSettings settings;
+    char title[kTitleSize] = {};
 };
 
 // What the stub itself makes of the string.
@@ -24,7 +25,7 @@ Applied ApplyLikeTheStub(const std::string& text)
     Applied result;
     strcpy(result.settings.destination, "C:\\Programs");
     EXPECT_TRUE(IsConfigurationString(text.c_str())) << text;
-    ApplyConfiguration(result.settings, text.c_str());
+    ApplyConfiguration(result.settings, text.c_str(), result.title);
     return result;
 }
 
@@ -81,7 +82,7 @@ TEST(ConfigurationString, FieldsLandInTheStubsSlots)
         }
         else
             EXPECT_NE(strstr(applied.settings.destination, "setup"), nullptr);
-        EXPECT_STREQ(applied.settings.title, c.title);
+        EXPECT_STREQ(applied.title, c.title);
         EXPECT_STREQ(applied.settings.aboutText, c.about);
         EXPECT_STREQ(applied.settings.command, c.command);
         EXPECT_STREQ(applied.settings.question, c.question);

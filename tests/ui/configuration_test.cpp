@@ -27,13 +27,14 @@ const char kProgramFolder[] = "C:\\Programme";
 
 struct Applied {
     DialogSettings settings;
+    char title[kTitleSize] = {};
 };
 
 Applied Apply(const std::string& comment)
 {
     Applied result;
     CopyText(result.settings.destination, kProgramFolder, sizeof result.settings.destination);
-    ApplyConfiguration(result.settings, comment.c_str());
+    ApplyConfiguration(result.settings, comment.c_str(), result.title);
     return result;
 }
 
@@ -115,7 +116,7 @@ TEST(ApplyConfiguration, FewerThanFourFieldsChangeNothing)
         Applied a = Apply(comment);
         EXPECT_EQ(a.settings.automatic, 0) << comment;
         EXPECT_STREQ(a.settings.destination, kProgramFolder) << comment;
-        EXPECT_STREQ(a.settings.title, "") << comment;
+        EXPECT_STREQ(a.title, "") << comment;
         EXPECT_EQ(a.settings.runAfter, 0) << comment;
     }
 }
@@ -125,7 +126,7 @@ TEST(ApplyConfiguration, FourFieldsSetDestinationTitleAndAboutButNoRunStep)
     Applied a = Apply("@@no|D:\\Sortie|Mon titre|Fait par nous");
     EXPECT_EQ(a.settings.automatic, 0);
     EXPECT_STREQ(a.settings.destination, "D:\\Sortie");
-    EXPECT_STREQ(a.settings.title, "Mon titre");
+    EXPECT_STREQ(a.title, "Mon titre");
     EXPECT_STREQ(a.settings.aboutText, "Fait par nous");
     EXPECT_STREQ(a.settings.command, "");
     EXPECT_STREQ(a.settings.question, "");
@@ -166,7 +167,7 @@ TEST(ApplyConfiguration, AnEmptyFieldVanishesAndShiftsTheRest)
 {
     Applied a = Apply("@@no||Titre|A propos|setup.exe|Lancer ?");
     EXPECT_STREQ(a.settings.destination, "Titre");
-    EXPECT_STREQ(a.settings.title, "A propos");
+    EXPECT_STREQ(a.title, "A propos");
     EXPECT_STREQ(a.settings.aboutText, "setup.exe");
     EXPECT_STREQ(a.settings.command, "Lancer ?");
     EXPECT_EQ(a.settings.runAfter, 0);
@@ -235,7 +236,7 @@ TEST(ApplyConfiguration, LongValuesAreCutAtTheirBuffers)
     const std::string temp = TempFolder();
     const size_t expectedLength = std::min<size_t>(temp.size() + kPathSize - 1 - 6, kPathSize - 1);
     EXPECT_EQ(a.settings.destination, (temp + longText).substr(0, expectedLength));
-    EXPECT_EQ(strlen(a.settings.title), kTitleSize - 1u);
+    EXPECT_EQ(strlen(a.title), kTitleSize - 1u);
     EXPECT_EQ(strlen(a.settings.aboutText), kPathSize - 1u);
     EXPECT_EQ(strlen(a.settings.command), kPathSize - 1u);
     EXPECT_EQ(strlen(a.settings.question), kQuestionSize - 1u);

@@ -6,22 +6,23 @@
 
 namespace {
 
-// Searches by whole characters, so that the trail byte of a double-byte
-// character never starts a match; the text ends at `end` or at a zero.
-const char* FindText(const char* s, const char* end, const char* sought)
+// Whether the `length` bytes at `s` hold `sought`. Searches by whole
+// characters, so that the trail byte of a double-byte character never
+// starts a match.
+bool HoldsText(const char* s, size_t length, const char* sought)
 {
-    const size_t length = strlen(sought);
-    for (const char* p = s; p < end && *p != 0; p = PlatformCharNext(p)) {
-        if (static_cast<size_t>(end - p) >= length && strncmp(p, sought, length) == 0) {
-            return p;
+    const size_t soughtLength = strlen(sought);
+    for (const char* p = s; p + soughtLength <= s + length; p = PlatformCharNext(p)) {
+        if (strncmp(p, sought, soughtLength) == 0) {
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
-const char* FindText(const char* s, const char* sought)
+bool HoldsText(const char* s, const char* sought)
 {
-    return FindText(s, s + strlen(s), sought);
+    return HoldsText(s, strlen(s), sought);
 }
 
 // The field's bytes, cut at the buffer.
@@ -34,7 +35,7 @@ void CopyField(char* target, size_t size, const ConfigurationField& field)
 
 void ResolveDestination(char* field, const char* programFolder)
 {
-    if (FindText(field, "{TEMP}") != nullptr) {
+    if (HoldsText(field, "{TEMP}")) {
         char temp[kPathSize] = {};
         if (!PlatformGetTempPath(temp, sizeof temp)) {
             temp[0] = 0;
@@ -47,7 +48,7 @@ void ResolveDestination(char* field, const char* programFolder)
         CopyText(replaced + used, strlen(field) > 6 ? field + 6 : "", sizeof replaced - used);
         CopyText(field, replaced, kPathSize);
     }
-    if (FindText(field, "{DEFAULT}") != nullptr) {
+    if (HoldsText(field, "{DEFAULT}")) {
         CopyText(field, programFolder, kPathSize);
     }
 }
@@ -84,7 +85,7 @@ bool NextConfigurationField(const char** cursor, ConfigurationField* field)
     return true;
 }
 
-void ApplyConfiguration(DialogSettings& settings, const char* comment)
+void ApplyConfiguration(DialogSettings& settings, const char* comment, char* title)
 {
     // Where each field stands in the comment; copied once, into its setting.
     ConfigurationField fields[kConfigurationFields];
@@ -96,15 +97,14 @@ void ApplyConfiguration(DialogSettings& settings, const char* comment)
     if (count < 4) {
         return;
     }
-    const ConfigurationField& mode = fields[0];
-    if (FindText(mode.start, mode.start + mode.length, "yes") != nullptr) {
+    if (HoldsText(fields[0].start, fields[0].length, "yes")) {
         settings.automatic = 1;
     }
     char destination[kPathSize];
     CopyField(destination, sizeof destination, fields[1]);
     ResolveDestination(destination, settings.destination);
     CopyText(settings.destination, destination, sizeof settings.destination);
-    CopyField(settings.title, sizeof settings.title, fields[2]);
+    CopyField(title, kTitleSize, fields[2]);
 
     CopyField(settings.aboutText, sizeof settings.aboutText, fields[3]);
     settings.command[0] = 0;
@@ -121,15 +121,10 @@ void ApplyConfiguration(DialogSettings& settings, const char* comment)
 
 void AboutBoxText(const char* aboutText, char* shown, size_t size)
 {
-    if (size == 0) {
-        return;
-    }
     size_t used = 0;
-    for (const char* p = aboutText; *p != 0 && used + 1 < size; ++p) {
+    // Room for a whole line end and the zero at every step.
+    for (const char* p = aboutText; *p != 0 && used + 2 < size; ++p) {
         if (*p == '\n' && (p == aboutText || p[-1] != '\r')) {
-            if (used + 2 >= size) {
-                break;
-            }
             shown[used++] = '\r';
         }
         shown[used++] = *p;

@@ -17,12 +17,11 @@ enum {
 };
 
 // What the configuration may change; the main dialog keeps these as its own
-// members and hands the window title to the main window.
+// members (the window title is handed to the main window instead).
 struct DialogSettings {
     int32_t automatic = 0;
     char sourcePath[kPathSize] = {};
     char destination[kPathSize] = {};
-    char title[kTitleSize] = {};
     char command[kPathSize] = {};
     char question[kQuestionSize] = {};
     char aboutText[kPathSize] = {};
@@ -45,12 +44,14 @@ struct ConfigurationField {
 bool NextConfigurationField(const char** cursor, ConfigurationField* field);
 
 // Applies `comment` (already recognised by IsConfigurationString) to the
-// settings. `settings.destination` must hold the program's folder:
-// "{DEFAULT}" stands for it. With fewer than four fields nothing changes.
-void ApplyConfiguration(DialogSettings& settings, const char* comment);
+// settings and to `title` (kTitleSize bytes). `settings.destination` must
+// hold the program's folder: "{DEFAULT}" stands for it. With fewer than four
+// fields nothing changes.
+void ApplyConfiguration(DialogSettings& settings, const char* comment, char* title);
 
 // The about text as the about box shows it: each line feed not already
-// after a carriage return gets one. Cut to `size` bytes.
+// after a carriage return gets one. Cut to `size` bytes (at least 1), never
+// inside a line end.
 enum { kAboutBoxTextSize = 2 * kPathSize };
 void AboutBoxText(const char* aboutText, char* shown, size_t size);
 
