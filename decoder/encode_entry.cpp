@@ -75,7 +75,7 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
         uint32_t scale;
         // Every symbol is in the order-0 context: falling out of it here
         // means a broken model.
-        if (m.escapeDescent(base, ctx, n, e, scale) != Model::Descent::Found) return false;
+        if (m.escapeDescent(m.base, ctx, n, e, scale) != Model::Descent::Found) return false;
         StateRecord* s = m.listOf(ctx);
         const EscapeSums sums = wideSums && n >= kWideSumsFrom ? escapeSumsWide(s, n, symbol, m.symbolMask)
                                                                : escapeSumsPortable(s, n, symbol, m.symbolMask);
