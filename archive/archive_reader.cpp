@@ -18,16 +18,8 @@ ArchiveReader::~ArchiveReader()
     FreeIoBuffers();
     if (archiveFile != nullptr)
         ReleaseFiles();
-    PlatformFreeTextBlock(commentText);
     // The model heap is process-wide: a later reader reserves it afresh.
     DecoderHeapRelease();
-}
-
-char* ArchiveReader::TakeCommentText()
-{
-    char* text = commentText;
-    commentText = nullptr;
-    return text;
 }
 
 const char* ArchiveReader::Comment() const
@@ -35,8 +27,10 @@ const char* ArchiveReader::Comment() const
     return mainHeader.commentLength != 0 ? mainHeader.comment : nullptr;
 }
 
-bool ArchiveReader::ReadComment()
+bool ArchiveReader::ReadComment(const char*& comment, uint32_t& length)
 {
+    comment = nullptr;
+    length = 0;
     if (!PrepareFiles()) {
         ReleaseFiles();
         return false;
@@ -56,10 +50,12 @@ bool ArchiveReader::ReadComment()
         ReleaseFiles();
         return false;
     }
-    commentText = CommentToText(mainHeader.comment, *reporter);
     archiveFile->Close();
-    FreeIoBuffers();
     ReleaseFiles();
+    // The comment stays with the main header for the caller, and the
+    // buffers with it, until the reader reads again or goes.
+    comment = mainHeader.comment;
+    length = mainHeader.commentLength; // 0 exactly when there is no comment
     return true;
 }
 

@@ -71,12 +71,10 @@ public:
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // True when the main header was read; the comment's text can then be
-    // taken (null for none).
-    bool ReadComment();
-    // The comment as text in a PlatformAllocTextBlock block, handed over to
-    // the caller (who frees it with PlatformFreeTextBlock).
-    char* TakeCommentText();
+    // True when the main header was read. The comment is then `length`
+    // bytes at `comment` with a zero after them (null when there is none),
+    // kept by the reader until it reads again or goes.
+    bool ReadComment(const char*& comment, uint32_t& length);
 
     // ---- a walk over the entries ----
     // Checks that the archive's file can be opened and is not empty (a
@@ -164,7 +162,6 @@ private:
     WindowHandle ownerWindow = nullptr;
     ProgressDisplay* dialog = nullptr;
     WindowHandle dialogWindow = nullptr;
-    char* commentText = nullptr; // PlatformAllocTextBlock block until taken
     char archivePath[kPathSize] = {};
     char entryName[kPathSize] = {};
     char password[kPasswordSize] = {};
@@ -191,6 +188,3 @@ private:
     int writeFailed = 0;
 };
 
-// The comment as text with CR LF line ends, in a PlatformAllocTextBlock
-// block; null for an empty comment or when no block can be had.
-char* CommentToText(const char* comment, Reporter& reporter);

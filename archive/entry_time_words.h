@@ -7,7 +7,5 @@
 
 #include "platform/platform.h"
 
-// A stored stamp (date in the high word) read as UTC, to local DOS words.
-// Both words are 0 when it cannot be converted.
-void StoredDosToLocalDos(uint32_t stamp, uint16_t* dosDate, uint16_t* dosTime);
+// A UTC file time to local DOS words; both are 0 when it cannot be converted.
 void FileTimeToLocalDos(FileTime utc, uint16_t* dosDate, uint16_t* dosTime);

@@ -5,8 +5,6 @@
 // by a much larger value.
 #include "archive/archive_reader.h"
 
-enum : uint32_t { kScanStepLimit = 100000 };
-
 // Moves back over bytes just read; false (reported by the file) when the
 // move fails.
 static bool MoveBack(BufferedFile& file, uint32_t count)

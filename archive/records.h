@@ -24,6 +24,10 @@ enum : uint32_t {
 
 // The byte the scan for an appended archive stops at to look for a signature.
 enum : uint8_t { kSignatureFirstByte = kMainHeaderSignature & 0xFF };
+// The scan gives up after this many steps: one per byte read, and one more
+// for each signature's first byte that starts no signature. The packer
+// checks against it that a stub leaves its archive findable.
+enum : uint32_t { kScanStepLimit = 100000 };
 
 // ---- sizes ----
 

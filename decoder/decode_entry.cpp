@@ -35,11 +35,7 @@ DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t 
 }
 
 DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit) {
-    if (order < 1 || order > int(kMaxOrder) || m.heap->sizeBytes() == 0) {
-        flushOutput(io, owner);
-        return DecodeNoModel;
-    }
-    if (order == 1 && !m.hasModel()) {
+    if (!m.canStart(order)) {
         flushOutput(io, owner);
         return DecodeNoModel;
     }
@@ -148,22 +144,14 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         while (escaped) {
             rc.normalize();
             uint32_t n;
-            do {
-                uint32_t shorter = ctx->shorterContext();
-                if (shorter == 0) {
-                    // The escape out of the order-0 context ends the entry.
-                    return finishOutput() ? DecodeEnded : DecodeWriteFailed;
-                }
-                if (++m.orderDrop > m.orderLimit || !m.validContext(shorter)) return endDamaged(DecodeCorrupt);
-                m.currentContext = shorter;
-                ctx = reinterpret_cast<ContextRecord*>(base + shorter);
-                n = ctx->stateCount();
-            } while (n == m.maskedCount);
-
-            const uint32_t d = n - m.maskedCount;
-            if (d - 1 > 254) return endDamaged(DecodeCorrupt);
+            EscapeEstimator* e;
             uint32_t scale;
-            EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
+            const Model::Descent descent = m.escapeDescent(base, ctx, n, e, scale);
+            if (descent != Model::Descent::Found) {
+                // The escape out of the order-0 context ends the entry.
+                if (descent == Model::Descent::PastOrderZero) return finishOutput() ? DecodeEnded : DecodeWriteFailed;
+                return endDamaged(DecodeCorrupt);
+            }
             StateRecord* const list = reinterpret_cast<StateRecord*>(base + ctx->stateList());
             StateRecord* const end = list + n;
             const uint8_t* const mask = m.symbolMask;
@@ -236,14 +224,7 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
         }
         *out++ = symbol;
 
-        if (m.orderDrop == 0 && child > m.heap->textEnd) {
-            if (!m.validContext(child)) return endDamaged(DecodeCorrupt);
-            m.currentContext = m.topContext = child;
-            current = child;
-        } else {
-            if (!m.updateModel()) return endDamaged(DecodeCorrupt);
-            current = m.currentContext;
-        }
+        if (!m.moveOn(child, current)) return endDamaged(DecodeCorrupt);
         rc.normalize();
         // Past its stored bytes the stream is fed zeros, which may decode
         // for ever: only the entry's claimed size would end it, up to 4 GiB

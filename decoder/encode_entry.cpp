@@ -2,12 +2,6 @@
 
 #include "decoder/escape_sums.h"
 
-#if defined(__GNUC__)
-#define MRV_HOT_INLINE __attribute__((always_inline)) inline
-#else
-#define MRV_HOT_INLINE inline
-#endif
-
 namespace {
 
 // An escape goes on to the shorter context: its list and its own shorter
@@ -77,20 +71,11 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
     while (escaped) {
         rc.normalize();
         uint32_t n;
-        do {
-            uint32_t shorter = ctx->shorterContext();
-            // Every symbol is in the order-0 context: falling out of it here
-            // means a broken model.
-            if (shorter == 0 || ++m.orderDrop > m.orderLimit || !m.validContext(shorter)) return false;
-            m.currentContext = shorter;
-            ctx = m.contextAt(shorter);
-            n = ctx->stateCount();
-        } while (n == m.maskedCount);
-
-        const uint32_t d = n - m.maskedCount;
-        if (d - 1 > 254) return false;
+        EscapeEstimator* e;
         uint32_t scale;
-        EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
+        // Every symbol is in the order-0 context: falling out of it here
+        // means a broken model.
+        if (m.escapeDescent(m.base, ctx, n, e, scale) != Model::Descent::Found) return false;
         StateRecord* s = m.listOf(ctx);
         const EscapeSums sums = wideSums && n >= kWideSumsFrom ? escapeSumsWide(s, n, symbol, m.symbolMask)
                                                                : escapeSumsPortable(s, n, symbol, m.symbolMask);
@@ -114,15 +99,9 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
         }
     }
 
-    if (m.orderDrop == 0 && child > m.heap->textEnd) {
-        // The encoder's model is built only from its own input: its
-        // references need no check on this hot path.
-        m.currentContext = m.topContext = child;
-        current = child;
-    } else {
-        if (!m.updateModelTrusted()) return false;
-        current = m.currentContext;
-    }
+    // The encoder's model is built only from its own input: its references
+    // need no check on this hot path.
+    if (!m.moveOnTrusted(child, current)) return false;
     rc.normalize();
     return true;
 }
@@ -138,8 +117,6 @@ bool EntryEncoder::begin(int order) {
     output.total = 0;
     output.failed = false;
     rc.start(output);
-    if (order < 1 || order > int(kMaxOrder)) return broken = true, false;
-    if (order == 1 && !m.hasModel()) return broken = true, false;
     if (!m.startModel(order)) return broken = true, false;
     return true;
 }
@@ -190,19 +167,11 @@ bool EntryEncoder::encodeEnd(RangeEncoder& rc) {
     for (;;) {
         rc.normalize();
         uint32_t n;
-        do {
-            uint32_t shorter = ctx->shorterContext();
-            if (shorter == 0) return true; // out of the order-0 context: the end
-            if (++m.orderDrop > m.orderLimit || !m.validContext(shorter)) return false;
-            m.currentContext = shorter;
-            ctx = m.contextAt(shorter);
-            n = ctx->stateCount();
-        } while (n == m.maskedCount);
-
-        const uint32_t d = n - m.maskedCount;
-        if (d - 1 > 254) return false;
+        EscapeEstimator* e;
         uint32_t scale;
-        EscapeEstimator* e = m.pickEstimator(ctx, d, scale);
+        const Model::Descent descent = m.escapeDescent(m.base, ctx, n, e, scale);
+        if (descent == Model::Descent::PastOrderZero) return true; // out of the order-0 context: the end
+        if (descent == Model::Descent::Damaged) return false;
         const StateRecord* s = m.listOf(ctx);
         uint32_t hi = 0;
         for (uint32_t i = 0; i < n; ++i) hi += s[i].freq & m.symbolMask[s[i].symbol];

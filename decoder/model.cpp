@@ -17,7 +17,7 @@ StateRecord* findSymbol(StateRecord* list, uint32_t count, uint8_t symbol) {
 } // namespace
 
 bool Model::startModel(int order) {
-    if (heap->sizeBytes() == 0 || order < 1 || order > int(kMaxOrder)) return false;
+    if (!canStart(order)) return false;
     if (order >= 2) {
         base = heap->bytes();
         heapSize = heap->sizeBytes();
@@ -33,7 +33,6 @@ bool Model::startModel(int order) {
 
     // A continuation: the model left by the previous entry, checked before
     // anything trusts it.
-    if (!hasModel()) return false;
     clearMask();
     orderDrop = orderLimit;
     uint32_t ctx = topContext;

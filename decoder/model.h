@@ -12,6 +12,14 @@
 #include "decoder/heap_bytes.h"
 #include "decoder/model_heap.h"
 
+// The coders' per-symbol steps are inlined into their loops, so that the
+// heap's address, the coder and the current context stay in registers.
+#if defined(__GNUC__)
+#define MRV_HOT_INLINE __attribute__((always_inline)) inline
+#else
+#define MRV_HOT_INLINE inline
+#endif
+
 enum : uint8_t { kMasked = 0x00, kOpen = 0xFF };
 
 enum : uint32_t {
@@ -41,7 +49,7 @@ struct ContextRecord {
     uint32_t stateCount() const { return load16(raw); }
     void setStateCount(uint32_t n) { store16(raw, n); }
     // Raw bytes 2..3: with one state they are the state's symbol and
-    // frequency, and the model does read them that way (updateModel).
+    // frequency, and the model update does read them that way.
     uint32_t freqSum() const { return load16(raw + 2); }
     void setFreqSum(uint32_t v) { store16(raw + 2, v); }
     uint32_t stateList() const { return load32(raw + 4); }
@@ -88,12 +96,12 @@ public:
     // False when there is no heap, when order 1 finds no usable model, or
     // when the model in place fails its checks.
     bool startModel(int order);
-    // After every coded symbol unless the coder moved straight on to an
-    // existing longer context. False only when a damaged reference was found.
-    bool updateModel() { return updateModelWith<true>(); }
-    // The same for a model that only ever saw its own encoder's decisions,
-    // without the reference checks.
-    bool updateModelTrusted() { return updateModelWith<false>(); }
+    // What startModel asks before it touches anything: a heap, an order in
+    // range, and for a continuation a model left in this heap.
+    bool canStart(int order) const {
+        if (heap->sizeBytes() == 0 || order < 1 || order > int(kMaxOrder)) return false;
+        return order >= 2 || hasModel();
+    }
     void halveFrequencies(ContextRecord* ctx);
     void restartModel();
 
@@ -178,6 +186,31 @@ public:
     }
 
     // ---- after an escape: the symbols not yet excluded ----
+    enum class Descent { Found, PastOrderZero, Damaged };
+    // Goes down from ctx to the next shorter context that holds a symbol
+    // not yet excluded (a context with no more symbols than are excluded
+    // holds none: its symbols are a subset of the longer one's), and picks
+    // that context's escape estimator. Found: ctx is that context, count
+    // its number of states, e the estimator and scale the escape's share.
+    // PastOrderZero: the escape left the order-0 context. Damaged: a
+    // reference or a count that a sound model cannot have.
+    MRV_HOT_INLINE Descent escapeDescent(uint8_t* const heapBase, ContextRecord*& ctx, uint32_t& count,
+                                         EscapeEstimator*& e, uint32_t& scale) {
+        uint32_t n;
+        do {
+            const uint32_t shorter = ctx->shorterContext();
+            if (shorter == 0) return Descent::PastOrderZero;
+            if (++orderDrop > orderLimit || !validContext(shorter)) return Descent::Damaged;
+            currentContext = shorter;
+            ctx = reinterpret_cast<ContextRecord*>(heapBase + shorter);
+            n = ctx->stateCount();
+        } while (n == maskedCount);
+        const uint32_t open = n - maskedCount;
+        if (open - 1 > 254) return Descent::Damaged;
+        count = n;
+        e = pickEstimator(ctx, open, scale);
+        return Descent::Found;
+    }
     EscapeEstimator* pickEstimator(const ContextRecord* ctx, uint32_t unmasked, uint32_t& scale) {
         uint32_t n = ctx->stateCount();
         if (n == 256) {
@@ -208,6 +241,20 @@ public:
         e->sum = uint16_t(e->sum + scale);
         maskedCount = n;
     }
+    // ---- after the symbol: the next context ----
+    // After every coded symbol, with the found state's child (read before
+    // the update may move the state): a symbol found at the top order whose
+    // state already leads to a longer context moves straight on to it;
+    // anything else updates the model. `current` becomes the context of the
+    // next symbol (the coders keep it in a register). False only when a
+    // damaged reference was found.
+    MRV_HOT_INLINE bool moveOn(uint32_t child, uint32_t& current) { return moveOnWith<true>(child, current); }
+    // The same for a model that only ever saw its own encoder's decisions,
+    // without the reference checks.
+    MRV_HOT_INLINE bool moveOnTrusted(uint32_t child, uint32_t& current) {
+        return moveOnWith<false>(child, current);
+    }
+
     // Exclusions last for the escapes of one symbol: the symbol found behind
     // them, a model restart and a new entry start with none.
     void clearMask() { std::memset(symbolMask, kOpen, sizeof symbolMask); }
@@ -239,6 +286,18 @@ public:
     EscapeEstimator fixedEstimator = {};
 
 private:
+    template <bool kChecked>
+    MRV_HOT_INLINE bool moveOnWith(uint32_t child, uint32_t& current) {
+        if (orderDrop == 0 && child > heap->textEnd) {
+            if (kChecked && !validContext(child)) return false;
+            currentContext = topContext = child;
+            current = child;
+            return true;
+        }
+        if (!updateModelWith<kChecked>()) return false;
+        current = currentContext;
+        return true;
+    }
     template <bool kChecked>
     bool updateModelWith();
     template <bool kChecked>

@@ -36,23 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PosixAddLeadByteRange(0x81, 0x9F);
         PosixAddLeadByteRange(0xE0, 0xFC);
     }
-    const int maxFields = ((data[0] >> 1) & 15) % (kConfigurationSlots + 1);
+    const int maxFields = (data[0] >> 1) & 15;
     std::vector<char> comment(data + 1, data + size);
     comment.push_back('\0');
 
-    char fields[kConfigurationSlots][kPathSize];
-    int count = SplitConfigurationFields(comment.data(), fields, maxFields);
-    if (count < 0 || count > maxFields)
-        abort();
-    for (int i = 0; i < count; ++i) {
-        CheckEnds(fields[i], kPathSize, "a field");
-        if (fields[i][0] == '\0')
+    const char* cursor = comment.data();
+    const char* const end = comment.data() + comment.size() - 1;
+    ConfigurationField field;
+    for (int count = 0; count < maxFields && NextConfigurationField(&cursor, &field); ++count) {
+        if (field.length == 0 || field.length > kPathSize - 1 || field.start < comment.data() ||
+            field.start + field.length > end || cursor > end || cursor < field.start + field.length)
             abort();
-        // Character by character: a trail byte may have the separator's value.
-        for (const char* p = fields[i]; *p != '\0'; p = PlatformCharNext(p)) {
+        // Character by character: a trail byte may have the separator's
+        // value. The cut ends on a character boundary.
+        const char* p = field.start;
+        while (p < field.start + field.length) {
             if (*p == '|')
                 abort();
+            p = PlatformCharNext(p);
         }
+        if (p != field.start + field.length)
+            abort();
     }
 
     if (!IsConfigurationString(comment.data()))
@@ -67,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckEnds(settings.question, sizeof settings.question, "question");
     CheckEnds(settings.aboutText, sizeof settings.aboutText, "aboutText");
     CheckEnds(title, sizeof title, "title");
+    char shown[kAboutBoxTextSize];
+    AboutBoxText(settings.aboutText, shown, sizeof shown);
+    CheckEnds(shown, sizeof shown, "about box text");
 
     char commandLine[kCommandLineSize];
     BuildCommandLine(commandLine, settings.destination, settings.command);

@@ -86,10 +86,6 @@ bool PlatformLocalFileTimeToFileTime(FileTime local, FileTime* utc);
 // Loads string `id` of the program's string table, cut to size - 1 bytes;
 // returns its length, 0 (and an empty buffer) when there is none.
 int PlatformLoadString(int id, char* buffer, int size);
-// Zero-filled block of the platform's global memory (the comment text handed
-// to the dialog); null when it cannot be had.
-char* PlatformAllocTextBlock(size_t size);
-void PlatformFreeTextBlock(char* block);
 
 // ---- Processes ----
 // Starts a program from a command line in a working folder, without waiting.

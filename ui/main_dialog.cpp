@@ -47,9 +47,12 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
         case kChooseFolderButton:
             ChooseFolder();
             return 0;
-        case kAboutButton:
-            MessageBoxA(window, aboutText, "A Propos de", MB_ICONINFORMATION);
+        case kAboutButton: {
+            char shown[kAboutBoxTextSize];
+            AboutBoxText(aboutText, shown, sizeof shown);
+            MessageBoxA(window, shown, "A Propos de", MB_ICONINFORMATION);
             return 0;
+        }
         case IDCANCEL:
             EndDialog(window, 0);
             return 1;
@@ -76,13 +79,11 @@ INT_PTR MainDialog::Initialize()
         return 0;
     }
     ShowStatus(SourceLine, 0, sourcePath);
-    if (reader->ReadComment()) {
-        // The comment block is handed over to us.
-        char* comment = reader->TakeCommentText();
-        if (IsConfigurationString(comment)) {
-            ApplyConfiguration(*this, comment, title);
-        }
-        PlatformFreeTextBlock(comment);
+    const char* comment;
+    uint32_t commentLength;
+    // The reader keeps the comment's bytes (and a zero after them) until it goes.
+    if (reader->ReadComment(comment, commentLength) && IsConfigurationString(comment)) {
+        ApplyConfiguration(*this, comment, title);
     }
     delete reader;
 

@@ -1,4 +1,3 @@
-#include <stdlib.h>
 #include <string.h>
 
 #include "platform/platform.h"
@@ -29,14 +28,4 @@ int PlatformLoadString(int id, char* buffer, int size)
         return static_cast<int>(length);
     }
     return 0;
-}
-
-char* PlatformAllocTextBlock(size_t size)
-{
-    return static_cast<char*>(calloc(size == 0 ? 1 : size, 1));
-}
-
-void PlatformFreeTextBlock(char* block)
-{
-    free(block);
 }

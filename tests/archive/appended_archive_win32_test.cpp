@@ -75,12 +75,12 @@ TEST(AppendedArchive, FoundInAProgramImageAndExtractedIntoARealFolder)
     Reporter reporter(&run.ui);
     ArchiveReader* commentReader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
     ASSERT_NE(commentReader, nullptr);
-    ASSERT_TRUE(commentReader->ReadComment());
-    char* comment = commentReader->TakeCommentText();
-    delete commentReader;
+    const char* comment = nullptr;
+    uint32_t commentLength = 0;
+    ASSERT_TRUE(commentReader->ReadComment(comment, commentLength));
     ASSERT_NE(comment, nullptr);
-    EXPECT_STREQ(comment, "@@configuration");
-    PlatformFreeTextBlock(comment);
+    EXPECT_EQ(std::string(comment, commentLength), "@@configuration");
+    delete commentReader;
 
     EXPECT_EQ(run.RunFile(), 1);
     EXPECT_TRUE(run.ui.messages.empty());

@@ -278,24 +278,28 @@ TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
         EXPECT_EQ(run.Boxes(), c.boxes);
         Reporter reporter(&run.ui);
         ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-        EXPECT_FALSE(reader.ReadComment());
-        EXPECT_EQ(reader.TakeCommentText(), nullptr);
+        const char* comment = "stale";
+        uint32_t length = 7;
+        EXPECT_FALSE(reader.ReadComment(comment, length));
+        EXPECT_EQ(comment, nullptr);
+        EXPECT_EQ(length, 0u);
     }
 }
 
-TEST(ReadComment, LineEndsBecomeCarriageReturnLineFeed)
+// The comment comes as stored, line ends and zero bytes included (the about
+// box makes its own line ends), with a zero after it for the text readers.
+TEST(ReadComment, ComesAsStoredBytes)
 {
     struct Case {
         const char* what;
         std::string comment;
-        const char* text; // null: no text
     } cases[] = {
-        {"bare line feed", "a\nb", "a\r\nb"},
-        {"already CR LF", "a\r\nb", "a\r\nb"},
-        {"line feed first stays alone", "\nab\n", "\nab\r\n"},
-        {"two in a row", "a\n\nb", "a\r\n\r\nb"},
-        {"configuration", "@@T=Titre|X", "@@T=Titre|X"},
-        {"no comment", "", nullptr},
+        {"bare line feed", "a\nb"},
+        {"CR LF", "a\r\nb"},
+        {"line feed first", "\nab\n"},
+        {"configuration", "@@T=Titre|X"},
+        {"zero byte inside", std::string("ab\0cd", 5)},
+        {"no comment", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,16 +310,19 @@ TEST(ReadComment, LineEndsBecomeCarriageReturnLineFeed)
         Reporter reporter(&run.ui);
         ArchiveReader* reader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
         ASSERT_NE(reader, nullptr);
-        EXPECT_TRUE(reader->ReadComment());
-        char* text = reader->TakeCommentText();
-        delete reader;
-        if (c.text == nullptr) {
-            EXPECT_EQ(text, nullptr);
+        const char* comment = "stale";
+        uint32_t length = 7;
+        EXPECT_TRUE(reader->ReadComment(comment, length));
+        if (c.comment.empty()) {
+            EXPECT_EQ(comment, nullptr);
+            EXPECT_EQ(length, 0u);
         } else {
-            ASSERT_NE(text, nullptr);
-            EXPECT_STREQ(text, c.text);
+            ASSERT_NE(comment, nullptr);
+            ASSERT_EQ(length, c.comment.size());
+            EXPECT_EQ(std::string(comment, length), c.comment);
+            EXPECT_EQ(comment[length], '\0');
         }
-        PlatformFreeTextBlock(text);
+        delete reader;
         EXPECT_TRUE(run.ui.messages.empty());
     }
 }
@@ -330,11 +337,11 @@ TEST(ReadComment, ComesFromAnAppendedArchiveToo)
     ASSERT_TRUE(run.Write(writer));
     Reporter reporter(&run.ui);
     ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-    ASSERT_TRUE(reader.ReadComment());
-    char* text = reader.TakeCommentText();
-    ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, "@@auto");
-    PlatformFreeTextBlock(text);
+    const char* comment = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(reader.ReadComment(comment, length));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(std::string(comment, length), "@@auto");
 }
 
 } // namespace

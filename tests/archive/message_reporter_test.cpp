@@ -135,7 +135,9 @@ TEST(Reporter, ReaderMessageIsOwnedByItsWindowAndFormattedOnce)
     Reporter reporter(&ui);
     const char* missing = "no-such-folder\\50%s %d.exe";
     ArchiveReader reader(missing, kOwner, reporter);
-    EXPECT_FALSE(reader.ReadComment());
+    const char* comment = nullptr;
+    uint32_t length = 0;
+    EXPECT_FALSE(reader.ReadComment(comment, length));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].owner, kOwner);
     EXPECT_EQ(ui.messages[0].text, std::string("Impossible d'ouvrir ") + missing);

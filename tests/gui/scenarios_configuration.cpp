@@ -60,7 +60,8 @@ void TempTitleAbout(Scenario& s)
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
     const std::string destination = std::string(temp) + "mrv-gui-scenario";
-    const std::string about = "Fait par l'\351quipe";
+    // The comment's bare line feed reaches the box as CR LF.
+    const std::string about = "Fait par l'\351quipe\nen 2026";
     if (!MakeAndLaunch(s, "@@no|{TEMP}mrv-gui-scenario|Mon titre|" + about, false) || !s.WaitForMain()) {
         return;
     }
@@ -70,7 +71,7 @@ void TempTitleAbout(Scenario& s)
     ClickItem(s.mainDialog, kAboutButton);
     HWND box = s.WaitForBox("A Propos de");
     if (box != nullptr) {
-        s.CheckText(ItemText(box, kMessageBoxText), about, "about text");
+        s.CheckText(ItemText(box, kMessageBoxText), "Fait par l'\351quipe\r\nen 2026", "about text");
         s.Answer(box, IDOK, "about box closed");
     }
     s.Check(WaitForExit(s.program, 300) == STILL_ACTIVE, "the about box does not end the program");

@@ -34,6 +34,7 @@ void CheckTimes(const char* zone)
         {"UT even second kept", 0, true, kStampAsUtc - 3600 * kOneSecond, true,
          kStampAsUtc - 3600 * kOneSecond},
         {"stamp 0 is not applied", 0, false, 0, false, 0},
+        {"stamp of day 0 is not applied", 0x30207A4D, false, 0, false, 0},
         {"UT before 1980 is not applied", kStamp, true, 116444736000000000ULL, false, 0},
     };
     for (const TimeCase& c : cases) {
@@ -75,14 +76,6 @@ TEST(EntryTimes, ConversionsGiveZeroWordsWhenOutOfRange)
 {
     UseTimeZone("UTC0");
     uint16_t date = 1, time = 1;
-    StoredDosToLocalDos(0, &date, &time);
-    EXPECT_EQ(date, 0);
-    EXPECT_EQ(time, 0);
-    date = time = 1;
-    StoredDosToLocalDos(0x30207A4D, &date, &time); // day 0
-    EXPECT_EQ(date, 0);
-    EXPECT_EQ(time, 0);
-    date = time = 1;
     FileTimeToLocalDos(0, &date, &time);
     EXPECT_EQ(date, 0);
     EXPECT_EQ(time, 0);

@@ -65,17 +65,3 @@ TEST(StringTable, LoadingCutsToTheBufferAndMissingIdsGiveNothing)
     EXPECT_EQ(0, PlatformLoadString(85, buffer, 1));
     EXPECT_STREQ("", buffer);
 }
-
-TEST(TextBlock, ComesZeroFilledAndGoesBack)
-{
-    const size_t size = 70000;
-    char* block = PlatformAllocTextBlock(size);
-    ASSERT_NE(nullptr, block);
-    size_t nonZero = 0;
-    for (size_t i = 0; i < size; ++i)
-        nonZero += block[i] != 0;
-    EXPECT_EQ(0u, nonZero);
-    memset(block, 'a', size);
-    PlatformFreeTextBlock(block);
-    PlatformFreeTextBlock(nullptr);
-}

@@ -27,7 +27,10 @@ struct Layout {
     uint32_t securitySize;
 };
 
-// A program header at 0x80 with 16 data directories' worth of room.
+// A program header at 0x80 with 16 data directories' worth of room, no
+// sections, and the alignments and header size of a linker's output (the
+// check reads the headers with the same parser as the rest of mrvpack,
+// which refuses unusual ones).
 Bytes Program(const Layout& layout)
 {
     const size_t header = 0x80;
@@ -40,6 +43,9 @@ Bytes Program(const Layout& layout)
     Put32(bytes, header, 0x00004550);
     Put16(bytes, header + 20, static_cast<uint16_t>(directoriesAt + layout.directories * 8));
     Put16(bytes, optional, layout.magic);
+    Put32(bytes, optional + 32, 0x1000); // section alignment
+    Put32(bytes, optional + 36, 0x200);  // file alignment
+    Put32(bytes, optional + 60, 0x400);  // size of the headers
     Put32(bytes, optional + directoriesAt - 4, layout.directories);
     Put32(bytes, optional + directoriesAt + 4 * 8, 0x12340);
     Put32(bytes, optional + directoriesAt + 4 * 8 + 4, layout.securitySize);
@@ -80,6 +86,8 @@ TEST(StubSignature, BrokenHeadersAreNoPrograms)
     Bytes noPe = good;
     noPe[0x81] = 'X';
     const Bytes cutInDirectories(good.begin(), good.begin() + 0x80 + 24 + 40);
+    Bytes oddAlignment = good;
+    Put32(oddAlignment, 0x80 + 24 + 36, 0x300);
     const struct {
         const char* what;
         Bytes bytes;
@@ -91,6 +99,8 @@ TEST(StubSignature, BrokenHeadersAreNoPrograms)
         {"header pointer far past the end", pointerHuge, StubSignature::NotAProgram},
         {"no PE signature", noPe, StubSignature::NotAProgram},
         {"cut inside the optional header", cutInDirectories, StubSignature::NotAProgram},
+        // The rest of mrvpack could not rewrite it either.
+        {"file alignment not a power of two", oddAlignment, StubSignature::NotAProgram},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindStubSignature(c.bytes), c.expected) << c.what;

@@ -12,8 +12,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#ifndef _WIN32
+#include "platform/posix/codepage_posix.h"
+#endif
 #include "tests/pathutil/test_folder.h"
 #include "ui/portable/configuration.h"
 
@@ -32,6 +36,18 @@ Applied Apply(const std::string& comment)
     CopyText(result.settings.destination, kProgramFolder, sizeof result.settings.destination);
     ApplyConfiguration(result.settings, comment.c_str(), result.title);
     return result;
+}
+
+// Every field NextConfigurationField finds in `text`, as strings.
+std::vector<std::string> Fields(const char* text)
+{
+    std::vector<std::string> fields;
+    const char* cursor = text;
+    ConfigurationField field;
+    while (NextConfigurationField(&cursor, &field)) {
+        fields.emplace_back(field.start, field.length);
+    }
+    return fields;
 }
 
 std::string TempFolder()
@@ -66,30 +82,33 @@ TEST(ConfigurationString, SplitsLikeTheStandardTokeniser)
         {"yes|C:\\x y|T i|A", {"yes", "C:\\x y", "T i", "A"}},
     };
     for (const Case& c : cases) {
-        char fields[kConfigurationSlots][kPathSize];
-        const int count = SplitConfigurationFields(c.text, fields, kConfigurationSlots);
-        ASSERT_EQ(count, static_cast<int>(c.fields.size())) << c.text;
-        for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(fields[i], c.fields[i]) << c.text << " field " << i;
-        }
+        EXPECT_EQ(Fields(c.text), c.fields) << c.text;
     }
 }
 
-TEST(ConfigurationString, CutsLongFieldsAndDropsFieldsBeyondTheSlots)
+// The rest of a cut field is passed over, not taken for the next field.
+TEST(ConfigurationString, CutsLongFieldsAndGoesOnAfterThem)
 {
-    char fields[kConfigurationSlots + 1][kPathSize];
-    memset(fields[kConfigurationSlots], 'Z', kPathSize);
     const std::string longField(400, 'L');
-    std::string text = longField;
-    for (int i = 0; i < 15; ++i) {
-        text += "|f" + std::to_string(i);
-    }
-    EXPECT_EQ(SplitConfigurationFields(text.c_str(), fields, kConfigurationSlots), kConfigurationSlots);
-    EXPECT_EQ(std::string(fields[0]), std::string(kPathSize - 1, 'L'));
-    EXPECT_STREQ(fields[9], "f8");
-    // The slot after the last one is never touched.
-    EXPECT_EQ(fields[kConfigurationSlots][0], 'Z');
+    const std::string text = longField + "|f0|" + longField;
+    const std::vector<std::string> expected = {std::string(kPathSize - 1, 'L'), "f0",
+                                               std::string(kPathSize - 1, 'L')};
+    EXPECT_EQ(Fields(text.c_str()), expected);
 }
+
+#ifndef _WIN32
+// A cut never leaves the lead byte of a double-byte character alone.
+TEST(ConfigurationString, CutsOnACharacterBoundary)
+{
+    PosixUseSingleByteCodePage();
+    PosixAddLeadByteRange(0x81, 0x9F);
+    // 258 single bytes, then a two-byte character across the 259-byte cut.
+    const std::string text = std::string(kPathSize - 2, 'a') + "\x82\xA0" + "|b";
+    const std::vector<std::string> expected = {std::string(kPathSize - 2, 'a'), "b"};
+    EXPECT_EQ(Fields(text.c_str()), expected);
+    PosixUseSingleByteCodePage();
+}
+#endif
 
 TEST(ApplyConfiguration, FewerThanFourFieldsChangeNothing)
 {
@@ -135,7 +154,9 @@ TEST(ApplyConfiguration, AutomaticModeIsALowerCaseSubstring)
     struct Case {
         const char* field;
         int automatic;
-    } cases[] = {{"yes", 1}, {"eyesight", 1}, {"Yes", 0}, {"YES", 0}, {"no", 0}, {"y e s", 0}};
+    } cases[] = {{"yes", 1}, {"eyesight", 1}, {"Yes", 0}, {"YES", 0}, {"no", 0}, {"y e s", 0},
+                   // Only field 0 counts, not the text after it.
+                   {"no|D:\\yes", 0}};
     for (const Case& c : cases) {
         Applied a = Apply(std::string("@@") + c.field + "|D:\\S|T|A");
         EXPECT_EQ(a.settings.automatic, c.automatic) << c.field;
@@ -150,6 +171,37 @@ TEST(ApplyConfiguration, AnEmptyFieldVanishesAndShiftsTheRest)
     EXPECT_STREQ(a.settings.aboutText, "setup.exe");
     EXPECT_STREQ(a.settings.command, "Lancer ?");
     EXPECT_EQ(a.settings.runAfter, 0);
+}
+
+// The about box wants CR LF; the configuration keeps the text as stored.
+TEST(AboutBoxText, LineFeedsGetCarriageReturns)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        size_t size;
+        const char* shown;
+    } cases[] = {
+        {"bare line feed", "a\nb", kAboutBoxTextSize, "a\r\nb"},
+        {"already CR LF", "a\r\nb", kAboutBoxTextSize, "a\r\nb"},
+        {"line feed first", "\nab\n", kAboutBoxTextSize, "\r\nab\r\n"},
+        {"two in a row", "a\n\nb", kAboutBoxTextSize, "a\r\n\r\nb"},
+        {"no line feed", "A propos", kAboutBoxTextSize, "A propos"},
+        // Cut at the buffer, never between the two bytes of a line end.
+        {"cut before a line end", "ab\ncd", 4, "ab"},
+        {"cut after a line end", "ab\ncd", 5, "ab\r\n"},
+    };
+    for (const Case& c : cases) {
+        char shown[kAboutBoxTextSize];
+        memset(shown, 'Z', sizeof shown);
+        AboutBoxText(c.text, shown, c.size);
+        EXPECT_STREQ(shown, c.shown) << c.what;
+    }
+    // The longest about text, all line feeds, fits.
+    const std::string feeds(kPathSize - 1, '\n');
+    char shown[kAboutBoxTextSize];
+    AboutBoxText(feeds.c_str(), shown, sizeof shown);
+    EXPECT_EQ(strlen(shown), 2 * feeds.size());
 }
 
 TEST(ApplyConfiguration, DestinationMarkers)

@@ -6,11 +6,11 @@ bool ArchiveFindableAfter(const Bytes& stub, std::string& error)
 {
     size_t steps = stub.size();
     for (size_t i = 0; i < stub.size(); ++i) {
-        if (stub[i] != 'M')
+        if (stub[i] != kSignatureFirstByte)
             continue;
         ++steps;
-        if (i > 0 && i + 6 <= stub.size() && stub[i + 1] == 'V' && stub[i + 2] == 0x01 &&
-            stub[i + 3] == 0x02 && Get16(stub, i + 4) <= 1) {
+        if (i > 0 && i + 6 <= stub.size() && Get32(stub, i) == kMainHeaderSignature &&
+            Get16(stub, i + 4) <= kNewestVersion) {
             error = "the self-extractor would take bytes at offset " + std::to_string(i) +
                 " of its own program for the archive";
             return false;

@@ -6,22 +6,36 @@
 
 namespace {
 
-// Searches by whole characters, so that the trail byte of a double-byte
-// character never starts a match.
-const char* FindText(const char* s, const char* sought)
+// Whether the `length` bytes at `s` hold `sought`. Searches by whole
+// characters, so that the trail byte of a double-byte character never
+// starts a match.
+bool HoldsText(const char* s, size_t length, const char* sought)
 {
-    const size_t length = strlen(sought);
-    for (const char* p = s; *p != 0; p = PlatformCharNext(p)) {
-        if (strncmp(p, sought, length) == 0) {
-            return p;
+    const size_t soughtLength = strlen(sought);
+    for (const char* p = s; p + soughtLength <= s + length; p = PlatformCharNext(p)) {
+        if (strncmp(p, sought, soughtLength) == 0) {
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+bool HoldsText(const char* s, const char* sought)
+{
+    return HoldsText(s, strlen(s), sought);
+}
+
+// The field's bytes, cut at the buffer.
+void CopyField(char* target, size_t size, const ConfigurationField& field)
+{
+    const size_t length = field.length < size - 1 ? field.length : size - 1;
+    memcpy(target, field.start, length);
+    target[length] = 0;
 }
 
 void ResolveDestination(char* field, const char* programFolder)
 {
-    if (FindText(field, "{TEMP}") != nullptr) {
+    if (HoldsText(field, "{TEMP}")) {
         char temp[kPathSize] = {};
         if (!PlatformGetTempPath(temp, sizeof temp)) {
             temp[0] = 0;
@@ -34,7 +48,7 @@ void ResolveDestination(char* field, const char* programFolder)
         CopyText(replaced + used, strlen(field) > 6 ? field + 6 : "", sizeof replaced - used);
         CopyText(field, replaced, kPathSize);
     }
-    if (FindText(field, "{DEFAULT}") != nullptr) {
+    if (HoldsText(field, "{DEFAULT}")) {
         CopyText(field, programFolder, kPathSize);
     }
 }
@@ -46,66 +60,76 @@ bool IsConfigurationString(const char* comment)
     return comment != nullptr && strlen(comment) > 3 && comment[0] == '@' && comment[1] == '@';
 }
 
-int SplitConfigurationFields(const char* text, char (*fields)[kPathSize], int maxFields)
+bool NextConfigurationField(const char** cursor, ConfigurationField* field)
 {
-    int count = 0;
-    const char* p = text;
-    while (*p != 0 && count < maxFields) {
-        while (*p == '|') {
-            ++p;
-        }
-        if (*p == 0) {
-            break;
-        }
-        const char* start = p;
-        while (*p != 0 && *p != '|') {
-            p = PlatformCharNext(p);
-        }
-        size_t length = static_cast<size_t>(p - start);
-        if (length > kPathSize - 1) {
-            // Cut on a character boundary so no lone lead byte is left.
-            const char* end = start;
-            for (const char* q = start; q < p; q = PlatformCharNext(q)) {
-                if (PlatformCharNext(q) - start > kPathSize - 1) {
-                    break;
-                }
-                end = PlatformCharNext(q);
-            }
-            length = static_cast<size_t>(end - start);
-        }
-        memcpy(fields[count], start, length);
-        fields[count][length] = 0;
-        ++count;
+    const char* p = *cursor;
+    while (*p == '|') {
+        ++p;
     }
-    return count;
+    if (*p == 0) {
+        *cursor = p;
+        return false;
+    }
+    const char* start = p;
+    // Up to the last whole character that fits, so no lone lead byte is left.
+    const char* cut = start;
+    while (*p != 0 && *p != '|') {
+        p = PlatformCharNext(p);
+        if (p - start <= kPathSize - 1) {
+            cut = p;
+        }
+    }
+    field->start = start;
+    field->length = static_cast<size_t>(cut - start);
+    *cursor = p;
+    return true;
 }
 
 void ApplyConfiguration(DialogSettings& settings, const char* comment, char* title)
 {
-    char fields[kConfigurationSlots][kPathSize];
-    const int count = SplitConfigurationFields(comment + 2, fields, kConfigurationSlots);
+    // Where each field stands in the comment; copied once, into its setting.
+    ConfigurationField fields[kConfigurationFields];
+    int count = 0;
+    const char* cursor = comment + 2;
+    while (count < kConfigurationFields && NextConfigurationField(&cursor, &fields[count])) {
+        ++count;
+    }
     if (count < 4) {
         return;
     }
-    if (FindText(fields[0], "yes") != nullptr) {
+    if (HoldsText(fields[0].start, fields[0].length, "yes")) {
         settings.automatic = 1;
     }
-    ResolveDestination(fields[1], settings.destination);
-    CopyText(settings.destination, fields[1], sizeof settings.destination);
-    CopyText(title, fields[2], kTitleSize);
+    char destination[kPathSize];
+    CopyField(destination, sizeof destination, fields[1]);
+    ResolveDestination(destination, settings.destination);
+    CopyText(settings.destination, destination, sizeof settings.destination);
+    CopyField(title, kTitleSize, fields[2]);
 
-    settings.aboutText[0] = 0;
+    CopyField(settings.aboutText, sizeof settings.aboutText, fields[3]);
     settings.command[0] = 0;
     settings.question[0] = 0;
     settings.runAfter = 0;
-    CopyText(settings.aboutText, fields[3], sizeof settings.aboutText);
     if (count >= 5) {
-        CopyText(settings.command, fields[4], sizeof settings.command);
+        CopyField(settings.command, sizeof settings.command, fields[4]);
     }
     if (count >= 6) {
-        CopyText(settings.question, fields[5], sizeof settings.question);
+        CopyField(settings.question, sizeof settings.question, fields[5]);
         settings.runAfter = 1;
     }
+}
+
+void AboutBoxText(const char* aboutText, char* shown, size_t size)
+{
+    size_t used = 0;
+    // Room for a whole line end and the zero at every step.
+    for (const char* p = aboutText; *p != 0 && used + 2 < size; ++p) {
+        if (*p == '\n' && (p == aboutText || p[-1] != '\r')) {
+            shown[used++] = '\r';
+        }
+        shown[used++] = *p;
+    }
+    shown[used] = 0;
 }
 
 // Appends `text` (its first `length` bytes) at `*used`; false when it does

@@ -1,9 +1,11 @@
 // The configuration string that an archive comment may carry for the
 // self-extractor: "@@" and up to six fields separated by "|" (automatic mode,
-// destination, window title, about text, command, question). Applied once,
-// when the main dialog opens; the run step uses the command and question.
+// destination, window title, about text, command, question). Read straight
+// from the comment's bytes, once, when the main dialog opens; the run step
+// uses the command and question.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pathutil/pathutil.h"
@@ -11,7 +13,7 @@
 enum {
     kTitleSize = 128,
     kQuestionSize = 128,
-    kConfigurationSlots = 10,
+    kConfigurationFields = 6, // fields after the sixth are ignored
 };
 
 // What the configuration may change; the main dialog keeps these as its own
@@ -29,16 +31,29 @@ struct DialogSettings {
 // Present, longer than three characters and starting with "@@".
 bool IsConfigurationString(const char* comment);
 
-// Splits `text` at "|" the way strtok does: runs of separators produce no
-// empty field. Fields are cut at kPathSize - 1 bytes; fields after
-// `maxFields` are dropped. Returns the number of fields stored.
-int SplitConfigurationFields(const char* text, char (*fields)[kPathSize], int maxFields);
+// One field of the configuration string, where it stands in the comment.
+struct ConfigurationField {
+    const char* start;
+    size_t length;
+};
+
+// The field at or after *cursor, the way strtok finds it: runs of "|"
+// produce no empty field. A field is cut at kPathSize - 1 bytes, on a
+// character boundary; *cursor then moves past the whole of it. False when
+// no field is left.
+bool NextConfigurationField(const char** cursor, ConfigurationField* field);
 
 // Applies `comment` (already recognised by IsConfigurationString) to the
 // settings and to `title` (kTitleSize bytes). `settings.destination` must
 // hold the program's folder: "{DEFAULT}" stands for it. With fewer than four
 // fields nothing changes.
 void ApplyConfiguration(DialogSettings& settings, const char* comment, char* title);
+
+// The about text as the about box shows it: each line feed not already
+// after a carriage return gets one. Cut to `size` bytes (at least 1), never
+// inside a line end.
+enum { kAboutBoxTextSize = 2 * kPathSize };
+void AboutBoxText(const char* aboutText, char* shown, size_t size);
 
 // The command line of the run step, in kCommandLineSize bytes: the program,
 // quoted, as the destination folder, a backslash unless it already ends in
