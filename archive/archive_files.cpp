@@ -10,7 +10,7 @@ bool ArchiveReader::PrepareFiles()
 {
     if (archiveFile != nullptr)
         return false;
-    archiveFile = new (std::nothrow) BufferedFile(KindError);
+    archiveFile = new (std::nothrow) BufferedFile(KindError, *reporter);
     if (archiveFile == nullptr) {
         ReportReaderMessage(KindFatalError, IdOutOfMemory, "");
         return false;
@@ -26,7 +26,7 @@ bool ArchiveReader::PrepareFiles()
         return false;
     if (outputFile != nullptr)
         return false;
-    outputFile = new (std::nothrow) BufferedFile(KindError);
+    outputFile = new (std::nothrow) BufferedFile(KindError, *reporter);
     if (outputFile == nullptr) {
         ReportReaderMessage(KindFatalError, IdOutOfMemory, "");
         return false;

@@ -10,12 +10,12 @@ ReaderDecodingLayer::~ReaderDecodingLayer()
     modelSizeMiB = 0;
 }
 
-ArchiveReader::ArchiveReader(const char* path, WindowHandle owner)
+ArchiveReader::ArchiveReader(const char* path, WindowHandle owner, Reporter& runReporter)
 {
+    reporter = &runReporter;
     CopyText(archivePath, path != nullptr ? path : "", sizeof archivePath);
     ownerWindow = owner;
     dialogWindow = owner;
-    messagesEnabled = 1;
 }
 
 ArchiveReader::~ArchiveReader()
@@ -48,7 +48,7 @@ bool ArchiveReader::ReadComment()
         ReleaseFiles();
         return false;
     }
-    commentText = CommentToText(mainHeader.comment);
+    commentText = CommentToText(mainHeader.comment, *reporter);
     archiveFile->Close();
     FreeIoBuffers();
     ReleaseFiles();

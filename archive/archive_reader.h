@@ -18,6 +18,7 @@
 #include "output/entry_times.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
+#include "report/message_reporter.h"
 #include "report/user_interface.h"
 
 // The options the main dialog passes to ExtractAll.
@@ -29,7 +30,7 @@ struct ExtractRequest {
     int32_t lastValue;     // not read
 };
 
-enum { kMessageBufferSize = 1024, kPasswordSize = 256 };
+enum { kPasswordSize = 256 };
 
 // How an entry's data came out, for CloseOutputFile: not all written, written
 // but not what the archive holds (its CRC does not match), or good.
@@ -63,8 +64,8 @@ public:
     EntryTimes entryTimes;
     BufferedFile* archiveFile = nullptr;
     BufferedFile* outputFile = nullptr;
-    int messagesEnabled = 1;
-    char messageBuffer[kMessageBufferSize] = {};
+    // The run's reporter, which every message of the run goes to.
+    Reporter* reporter = nullptr;
 };
 
 class ReaderFormatLayer : public ReaderExtractionLayer {
@@ -92,7 +93,7 @@ public:
 
 class ArchiveReader final : public ReaderDecodingLayer, public EntryDataIo {
 public:
-    ArchiveReader(const char* archivePath, WindowHandle owner);
+    ArchiveReader(const char* archivePath, WindowHandle owner, Reporter& reporter);
     ~ArchiveReader();
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -161,9 +162,10 @@ public:
 
 // The comment as text with CR LF line ends, in a PlatformAllocTextBlock
 // block; null for an empty comment or when no block can be had.
-char* CommentToText(const char* comment);
+char* CommentToText(const char* comment, Reporter& reporter);
 
 // The stored-path question, asked at most once per run: returns the
 // remembered answer when there is one, 0 without asking when the name's
 // directory part has no root, else 1 (Yes) or 2.
-uint8_t AskUseStoredPath(WindowHandle owner, uint8_t rememberedAnswer, const char* storedName);
+uint8_t AskUseStoredPath(Reporter& reporter, WindowHandle owner, uint8_t rememberedAnswer,
+                         const char* storedName);

@@ -123,7 +123,7 @@ uint32_t BufferedFile::Write(const void* buffer, uint32_t count)
 void BufferedFile::ReportReadError()
 {
     errorFlag = 1;
-    ReportMessage(nullptr, 1, errorKind, IdCannotRead, "");
+    reporter.Report(nullptr, errorKind, IdCannotRead, "");
 }
 
 int BufferedFile::Seek(int32_t offset, int origin)

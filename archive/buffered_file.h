@@ -10,9 +10,12 @@
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
 
+class Reporter;
+
 class BufferedFile {
 public:
-    explicit BufferedFile(int errorKind) : errorKind(errorKind) {}
+    // Read and seek errors are reported to `reporter`, as `errorKind`.
+    BufferedFile(int errorKind, Reporter& reporter) : errorKind(errorKind), reporter(reporter) {}
     // Its owner closes the stream; one still open is closed here, since its
     // buffer goes with the object.
     ~BufferedFile();
@@ -63,6 +66,7 @@ private:
     bool CloseStream();
     void DiscardReplacement();
 
+    Reporter& reporter;
     FILE* stream = nullptr;
     uint64_t written = 0;
     // The new file of OpenReplacement until it is committed or removed.

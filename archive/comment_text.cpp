@@ -4,7 +4,7 @@
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
 
-char* CommentToText(const char* comment)
+char* CommentToText(const char* comment, Reporter& reporter)
 {
     if (comment == nullptr || comment[0] == '\0')
         return nullptr;
@@ -15,7 +15,7 @@ char* CommentToText(const char* comment)
         lineFeeds += comment[i] == '\n';
     char* text = PlatformAllocTextBlock(length + lineFeeds + 1);
     if (text == nullptr) {
-        ReportMessage(nullptr, 1, KindWarning, IdOutOfMemory, "");
+        reporter.Report(nullptr, KindWarning, IdOutOfMemory, "");
         return nullptr;
     }
     size_t used = 0;

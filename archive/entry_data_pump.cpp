@@ -194,7 +194,7 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
     if (outputFile != nullptr && outputFile->Write(data, count) != count) {
         // Once per entry: a full disk stays full for the blocks that follow.
         writeFailed = 1;
-        ReportMessage(ownerWindow, 1, KindFatalError, IdCannotWrite, entryName);
+        reporter->Report(ownerWindow, KindFatalError, IdCannotWrite, entryName);
         return false;
     }
     return true;

@@ -28,7 +28,7 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
     // Whatever reports a failure during the run, here or below (a CRC
     // mismatch, damage, a failed write), makes the run fail: the program
     // configured to run afterwards must not start with files missing.
-    const unsigned failuresBefore = ReportedFailureCount();
+    const unsigned failuresBefore = reporter->Failures();
     if (!AllocIoBuffers())
         return 0;
     int result = 1;
@@ -111,7 +111,7 @@ int ArchiveReader::ExtractEntries(const ExtractRequest& request)
     }
     archiveFile->Close();
     FreeIoBuffers();
-    if (ReportedFailureCount() != failuresBefore)
+    if (reporter->Failures() != failuresBefore)
         result = 0;
     return result;
 }

@@ -4,8 +4,6 @@
 #include "archive/archive_reader.h"
 #include "archive/volume_name.h"
 #include "pathutil/pathutil.h"
-#include "report/message_reporter.h"
-#include "report/message_text.h"
 #include "report/string_ids.h"
 
 static const char kVolumePromptTitle[] = "Quillmont";
@@ -41,25 +39,10 @@ bool ArchiveReader::OpenNextVolume(int number)
 
 bool ArchiveReader::WaitForVolume(int number)
 {
+    // The program's window owns the prompt, as it owns the replace question.
     while (!FileExists(archivePath)) {
-        char format[kFormatBufferSize] = {};
-        PlatformLoadString(IdVolumePrompt, format, sizeof format);
-        // A long path makes the text longer than the box's 255 characters:
-        // it is cut there, on a character boundary so that no lone lead
-        // byte of a double-byte character ends it.
-        char full[kComposedBufferSize];
-        FormatMessageText(full, sizeof full, format, archivePath, number);
-        const char* end = full;
-        while (*end != '\0') {
-            const char* next = PlatformCharNext(end);
-            if (next - full > kFormatBufferSize - 1)
-                break;
-            end = next;
-        }
-        char text[kFormatBufferSize];
-        CopyText(text, full, static_cast<uint32_t>(end - full) + 1);
-        UserInterface* ui = CurrentUserInterface();
-        if (ui == nullptr || !ui->AskOkCancel(dialogWindow, text, kVolumePromptTitle))
+        if (!reporter->AskOkCancel(dialogWindow, IdVolumePrompt, archivePath, number,
+                                   kVolumePromptTitle))
             return false;
     }
     return true;

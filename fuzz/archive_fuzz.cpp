@@ -26,6 +26,7 @@
 #include "archive/archive_reader.h"
 #include "fuzz/scratch_tree.h"
 #include "fuzz/write_watch.h"
+#include "report/message_text.h"
 #include "report/user_interface.h"
 
 namespace {
@@ -37,17 +38,23 @@ public:
         for (int i = 0; i < 4; ++i)
             replaceAnswers.push_back((replaceBits >> (2 * i)) & 3);
     }
-    int ShowMessage(WindowHandle, const char* text, const char* title, int) override
+    int ShowMessage(WindowHandle, const Message& message) override
     {
         // A message must be printable text that ends inside its buffer.
-        volatile size_t n = __builtin_strlen(text) + __builtin_strlen(title);
+        char text[kComposedBufferSize];
+        ComposeMessage(message, text, sizeof text);
+        volatile size_t n = __builtin_strlen(text) + __builtin_strlen(MessageTitle(message.kind));
         (void)n;
         ++messages;
         return 1;
     }
-    bool AskYesNo(WindowHandle, const char*, const char*) override { return false; }
-    bool AskOkCancel(WindowHandle, const char*, const char*) override
+    bool AskYesNo(WindowHandle, const Message&, const char*) override { return false; }
+    bool AskOkCancel(WindowHandle, const Message& question, const char*) override
     {
+        char text[kFormatBufferSize];
+        ComposeQuestion(question, text, sizeof text);
+        volatile size_t n = __builtin_strlen(text);
+        (void)n;
         // A finite script: a prompt that comes back after eight answers is
         // cancelled, so a missing volume cannot keep the run waiting.
         if (okAsked >= 8)
@@ -107,17 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     WatchWritesUnder(tree.Destination());
     ScriptedUser user(data[0], data[1]);
-    SetUserInterface(&user);
+    Reporter reporter(&user);
     NullDisplay display;
     const std::string archivePath = ScratchTree::CoreForm(tree.ArchivePath());
     const std::string destination = ScratchTree::CoreForm(tree.Destination());
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archivePath.c_str(), nullptr);
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archivePath.c_str(), nullptr, reporter);
     if (reader != nullptr) {
         ExtractRequest request = {0, 0, data[2] == 0 ? -1 : data[2], "*.*", 0};
         reader->ExtractAll(destination.c_str(), request, &display);
         delete reader;
     }
-    SetUserInterface(nullptr);
     WatchWritesUnder("");
     if (chdir(startFolder) != 0)
         abort();

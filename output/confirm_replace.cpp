@@ -14,9 +14,8 @@ bool ArchiveReader::ConfirmReplace(const char* outputPath, int& replaceAllFlag, 
     bool directory = (entryAttributes & kAttributeDirectory) != 0;
     if (!directory && FileExists(outputPath)) {
         if (replaceAllFlag == 0) {
-            UserInterface* ui = CurrentUserInterface();
             // Without anyone to ask, an existing file is left alone.
-            int choice = ui != nullptr ? ui->AskReplace(dialogWindow, outputPath) : ReplaceNo;
+            int choice = reporter->AskReplace(dialogWindow, outputPath);
             switch (choice) {
             case ReplaceYes:
                 break;

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+class Reporter;
+
 // Times in UTC; an empty slot leaves that time of the file unchanged.
 struct EntryTimes {
     FileTime writeTime = 0;
@@ -26,4 +28,5 @@ bool ApplyFileTimes(const char* path, const FileTime* creation, const FileTime* 
                     const FileTime* write);
 // Applies the low seven bits unless only the archive bit (or nothing) is set;
 // a failure is reported as a warning and never fails the entry.
-bool ApplyFileAttributes(WindowHandle owner, const char* path, uint32_t attributes);
+bool ApplyFileAttributes(Reporter& reporter, WindowHandle owner, const char* path,
+                         uint32_t attributes);

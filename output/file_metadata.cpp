@@ -14,12 +14,13 @@ bool ApplyFileTimes(const char* path, const FileTime* creation, const FileTime* 
     return PlatformSetFileTimes(path, creation, access, write);
 }
 
-bool ApplyFileAttributes(WindowHandle owner, const char* path, uint32_t attributes)
+bool ApplyFileAttributes(Reporter& reporter, WindowHandle owner, const char* path,
+                         uint32_t attributes)
 {
     // An archive bit alone keeps what the system gave the new file.
     if ((attributes & kAttributesWorthSetting) == 0)
         return true;
     if (!PlatformSetFileAttributes(path, attributes & kAttributesApplied))
-        ReportMessage(owner, 1, KindWarning, IdCannotSetAttributes, path);
+        reporter.Report(owner, KindWarning, IdCannotSetAttributes, path);
     return true;
 }

@@ -20,7 +20,8 @@ void ArchiveReader::SetExtractionTarget(const char* passwordText, const char* de
     }
 }
 
-uint8_t AskUseStoredPath(WindowHandle owner, uint8_t rememberedAnswer, const char* storedName)
+uint8_t AskUseStoredPath(Reporter& reporter, WindowHandle owner, uint8_t rememberedAnswer,
+                         const char* storedName)
 {
     if (rememberedAnswer != StoredPathNotAsked)
         return rememberedAnswer;
@@ -29,10 +30,7 @@ uint8_t AskUseStoredPath(WindowHandle owner, uint8_t rememberedAnswer, const cha
     StripLastComponent(folder);
     if (!ReduceToRoot(folder))
         return StoredPathNotAsked;
-    char question[kFormatBufferSize] = {};
-    PlatformLoadString(IdStoredPathQuestion, question, sizeof question);
-    UserInterface* ui = CurrentUserInterface();
-    bool yes = ui != nullptr && ui->AskYesNo(owner, question, "MARVOK");
+    bool yes = reporter.AskYesNo(owner, IdStoredPathQuestion, "MARVOK");
     return yes ? StoredPathKeep : StoredPathUnderDestination;
 }
 
@@ -51,7 +49,7 @@ static const char* WithoutRoot(const char* name)
 
 void ArchiveReader::DecideStoredPath(const char* storedName, char* displayName)
 {
-    storedPathAnswer = AskUseStoredPath(dialogWindow, storedPathAnswer, storedName);
+    storedPathAnswer = AskUseStoredPath(*reporter, dialogWindow, storedPathAnswer, storedName);
     const char* name = storedPathAnswer == StoredPathUnderDestination ? WithoutRoot(storedName)
                                                                        : storedName;
     CopyText(displayName, name, kPathSize);
@@ -67,7 +65,7 @@ bool ArchiveReader::OpenOutputFile(BufferedFile* file, const char* name, const c
     }
     if ((entryAttributes & kAttributeDirectory) != 0) {
         file->Close();
-        ApplyFileAttributes(dialogWindow, outputPath, entryAttributes);
+        ApplyFileAttributes(*reporter, dialogWindow, outputPath, entryAttributes);
         return true;
     }
     // A file that takes the place of another is written beside it; the other
@@ -96,7 +94,7 @@ bool ArchiveReader::CreateEntryDirectories(const char* outputPath)
     if (folder[0] == '\0' || IsRootPath(folder))
         return true;
     if (!MakeDirectoryChain(folder)) {
-        ReportMessage(dialogWindow, 1, KindError, IdCannotCreateFolder, folder);
+        reporter->Report(dialogWindow, KindError, IdCannotCreateFolder, folder);
         return false;
     }
     return true;
@@ -129,6 +127,6 @@ bool ArchiveReader::CloseOutputFile(BufferedFile* file, const char* outputPath,
     ApplyFileTimes(outputPath, entryTimes.hasCreationTime ? &entryTimes.creationTime : nullptr,
                    entryTimes.hasAccessTime ? &entryTimes.accessTime : nullptr,
                    entryTimes.hasWriteTime ? &entryTimes.writeTime : nullptr);
-    ApplyFileAttributes(dialogWindow, outputPath, entryAttributes);
+    ApplyFileAttributes(*reporter, dialogWindow, outputPath, entryAttributes);
     return true;
 }

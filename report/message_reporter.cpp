@@ -1,28 +1,6 @@
 #include "report/message_reporter.h"
 
-#include "pathutil/pathutil.h"
-#include "report/message_text.h"
 #include "report/string_ids.h"
-#include "report/user_interface.h"
-
-// Every message of a known kind tells that something went wrong, except the
-// refusals to extract an unsafe name: those entries are left out on purpose.
-// Counted whether or not a box can be shown, since the failure stays.
-static unsigned failuresReported = 0;
-
-static void CountFailure(int kind, int stringId)
-{
-    if (MessageTitle(kind) == nullptr)
-        return;
-    if (stringId == IdLeavesDestination || stringId == IdUnsafeName)
-        return;
-    ++failuresReported;
-}
-
-unsigned ReportedFailureCount()
-{
-    return failuresReported;
-}
 
 const char* MessageTitle(int kind)
 {
@@ -40,36 +18,48 @@ const char* MessageTitle(int kind)
     }
 }
 
-static int ShowReportedMessage(WindowHandle owner, int enabled, int kind, int stringId,
-                               const char* text)
+int Reporter::Report(WindowHandle owner, int kind, int stringId, const char* text, int32_t number)
 {
-    if (enabled == 0)
+    // Counted whether or not a box can be shown, since the failure stays.
+    switch (kind) {
+    case KindError:
+        ++counts.errors;
+        break;
+    case KindWarning:
+        if (stringId == IdLeavesDestination || stringId == IdUnsafeName)
+            ++counts.refusedNames;
+        else
+            ++counts.warnings;
+        break;
+    case KindFatalError:
+        ++counts.fatalErrors;
+        break;
+    case KindInformation:
+        ++counts.notices;
+        break;
+    default:
         return 0;
-    const char* title = MessageTitle(kind);
-    UserInterface* ui = CurrentUserInterface();
-    if (title == nullptr || ui == nullptr)
-        return 0;
-    char message[kComposedBufferSize];
-    if (stringId == kFinishedText) {
-        // Taken verbatim: a "%" in a finished text is not a conversion.
-        CopyText(message, text != nullptr ? text : "", sizeof message);
-    } else {
-        char format[kFormatBufferSize] = {};
-        PlatformLoadString(stringId, format, sizeof format);
-        FormatMessageText(message, sizeof message, format, text);
     }
-    return ui->ShowMessage(owner, message, title, kind);
+    if (ui == nullptr)
+        return 0;
+    Message message = {kind, stringId, text != nullptr ? text : "", number};
+    return ui->ShowMessage(owner, message);
 }
 
-int ReportMessage(WindowHandle owner, int enabled, int kind, int stringId, const char* text)
+bool Reporter::AskYesNo(WindowHandle owner, int stringId, const char* title)
 {
-    CountFailure(kind, stringId);
-    return ShowReportedMessage(owner, enabled, kind, stringId, text);
+    Message question = {0, stringId, "", 0};
+    return ui != nullptr && ui->AskYesNo(owner, question, title);
 }
 
-int ReportComposedMessage(WindowHandle owner, int enabled, int kind, int stringId,
-                          const char* composed)
+bool Reporter::AskOkCancel(WindowHandle owner, int stringId, const char* text, int32_t number,
+                           const char* title)
 {
-    CountFailure(kind, stringId);
-    return ShowReportedMessage(owner, enabled, kind, kFinishedText, composed);
+    Message question = {0, stringId, text != nullptr ? text : "", number};
+    return ui != nullptr && ui->AskOkCancel(owner, question, title);
+}
+
+int Reporter::AskReplace(WindowHandle owner, const char* existingPath)
+{
+    return ui != nullptr ? ui->AskReplace(owner, existingPath) : ReplaceNo;
 }

@@ -1,5 +1,8 @@
 #include "report/message_text.h"
 
+#include "pathutil/pathutil.h"
+#include "report/message_reporter.h"
+
 namespace {
 
 struct Writer {
@@ -85,4 +88,29 @@ void FormatMessageText(char* output, uint32_t size, const char* format, const ch
 uint32_t FormatWithText(char* result, uint32_t size, const char* format, const char* text)
 {
     return Compose(result, size, format, text, 0, true);
+}
+
+void ComposeMessage(const Message& message, char* output, uint32_t size)
+{
+    if (message.stringId == kFinishedText) {
+        CopyText(output, message.text, size);
+        return;
+    }
+    char format[kFormatBufferSize] = {};
+    PlatformLoadString(message.stringId, format, sizeof format);
+    FormatMessageText(output, size, format, message.text, message.number);
+}
+
+void ComposeQuestion(const Message& question, char* output, uint32_t size)
+{
+    char full[kComposedBufferSize];
+    ComposeMessage(question, full, sizeof full);
+    const char* end = full;
+    while (*end != '\0') {
+        const char* next = PlatformCharNext(end);
+        if (next - full > kFormatBufferSize - 1 || static_cast<uint32_t>(next - full) > size - 1)
+            break;
+        end = next;
+    }
+    CopyText(output, full, static_cast<uint32_t>(end - full) + 1);
 }

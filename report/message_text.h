@@ -13,3 +13,14 @@ void FormatMessageText(char* output, uint32_t size, const char* format, const ch
 // The same for the string-table formats shown in the dialogs, which hold at
 // most one "%s": returns the length of the result (at most size - 1; size > 0).
 uint32_t FormatWithText(char* result, uint32_t size, const char* format, const char* text);
+
+struct Message;
+
+// A message as the program's string table words it: the format of its
+// string with its arguments put in, or a finished text verbatim (a "%" in it
+// is no conversion); cut at `size` - 1 bytes.
+void ComposeMessage(const Message& message, char* output, uint32_t size);
+// A question's text the same way, cut to the 255 characters a box takes, on
+// a character boundary so that no lone lead byte of a double-byte character
+// ends it. `output` holds at least 256 bytes.
+void ComposeQuestion(const Message& question, char* output, uint32_t size);

@@ -1,7 +1,11 @@
-// Everything the user sees or answers during an extraction goes through this
-// one interface: the Win32 program, the console tool and the tests each
-// implement it. Texts arrive finished (formatted, cut to their buffers).
+// Everything the user sees or answers during a run goes through this one
+// interface: the Win32 program, the console tool and the tests each
+// implement it, and each run is handed the one it reports to. Messages
+// arrive as the core knows them, a string id with its arguments: each
+// implementation words them (the program with its French string table).
 #pragma once
+
+#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -11,6 +15,17 @@ enum MessageKind {
     KindWarning = 2,
     KindFatalError = 3,
     KindInformation = 4,
+};
+
+// The string id of a message whose text is the whole message.
+enum { kFinishedText = -1 };
+
+// One message or question: which string of the table, and what goes into it.
+struct Message {
+    int kind;         // a MessageKind; 0 for a question
+    int stringId;     // a StringId (report/string_ids.h), or kFinishedText
+    const char* text; // what the string's %s stands for, or the whole text; never null
+    int32_t number;   // what its %i stands for (the volume prompt's number), else 0
 };
 
 // Answers of the replace question, in the order of its buttons' meanings.
@@ -24,12 +39,13 @@ enum ReplaceChoice {
 class UserInterface {
 public:
     // A modal box with one OK button, brought to the foreground, with the
-    // kind's icon (error, warning, information); returns the button's code.
-    virtual int ShowMessage(WindowHandle owner, const char* text, const char* title, int kind) = 0;
+    // kind's title and icon (error, warning, information); returns the
+    // button's code. Only the four kinds arrive here.
+    virtual int ShowMessage(WindowHandle owner, const Message& message) = 0;
     // Yes/No with the question icon; true for Yes.
-    virtual bool AskYesNo(WindowHandle owner, const char* text, const char* title) = 0;
+    virtual bool AskYesNo(WindowHandle owner, const Message& question, const char* title) = 0;
     // OK/Cancel with the question icon; true for OK.
-    virtual bool AskOkCancel(WindowHandle owner, const char* text, const char* title) = 0;
+    virtual bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) = 0;
     // The replace dialog for an existing file; returns a ReplaceChoice (or
     // another value when the box could not be shown).
     virtual int AskReplace(WindowHandle owner, const char* existingPath) = 0;
@@ -37,11 +53,6 @@ public:
 protected:
     ~UserInterface() = default;
 };
-
-// The process-wide interface; null means nothing is shown and every question
-// gets its negative answer.
-void SetUserInterface(UserInterface* ui);
-UserInterface* CurrentUserInterface();
 
 // What the extraction shows while it runs: the main dialog's status lines and
 // progress bar, and the window that owns the boxes of the run.

@@ -8,7 +8,9 @@
 #include "platform/platform.h"
 #include "ui/app.h"
 #include "ui/file_dialog.h"
+#include "report/message_reporter.h"
 #include "report/message_text.h"
+#include "ui/win32_user_interface.h"
 
 MainDialog mainDialog;
 
@@ -67,7 +69,8 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
 INT_PTR MainDialog::Initialize()
 {
     char title[kTitleSize] = {};
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window);
+    Reporter reporter(&win32UserInterface);
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window, reporter);
     if (reader == nullptr) {
         return 0;
     }
@@ -94,7 +97,8 @@ INT_PTR MainDialog::Initialize()
 
 void MainDialog::Extract()
 {
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window);
+    Reporter reporter(&win32UserInterface);
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window, reporter);
     if (reader == nullptr) {
         return;
     }

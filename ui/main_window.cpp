@@ -115,7 +115,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     RestrictLibrarySearch();
     instanceHandle = instance;
     PlatformSetInstance(instance);
-    SetUserInterface(&win32UserInterface);
     if (RegisterMainWindowClass(instance) == 0) {
         return 0;
     }

@@ -1,14 +1,16 @@
 #include "ui/win32_user_interface.h"
 
+#include "report/message_reporter.h"
+#include "report/message_text.h"
 #include "ui/app.h"
 #include "ui/replace_dialog.h"
 
 Win32UserInterface win32UserInterface;
 
-int Win32UserInterface::ShowMessage(WindowHandle owner, const char* text, const char* title, int kind)
+int Win32UserInterface::ShowMessage(WindowHandle owner, const Message& message)
 {
     UINT icon;
-    switch (kind) {
+    switch (message.kind) {
     case KindError:
     case KindFatalError:
         icon = MB_ICONERROR;
@@ -22,16 +24,24 @@ int Win32UserInterface::ShowMessage(WindowHandle owner, const char* text, const 
     default:
         return 0;
     }
-    return MessageBoxA(static_cast<HWND>(owner), text, title, MB_OK | MB_SETFOREGROUND | icon);
+    char text[kComposedBufferSize];
+    ComposeMessage(message, text, sizeof text);
+    return MessageBoxA(static_cast<HWND>(owner), text, MessageTitle(message.kind),
+                       MB_OK | MB_SETFOREGROUND | icon);
 }
 
-bool Win32UserInterface::AskYesNo(WindowHandle owner, const char* text, const char* title)
+bool Win32UserInterface::AskYesNo(WindowHandle owner, const Message& question, const char* title)
 {
+    char text[kFormatBufferSize];
+    ComposeQuestion(question, text, sizeof text);
     return MessageBoxA(static_cast<HWND>(owner), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool Win32UserInterface::AskOkCancel(WindowHandle owner, const char* text, const char* title)
+bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question,
+                                     const char* title)
 {
+    char text[kFormatBufferSize];
+    ComposeQuestion(question, text, sizeof text);
     return MessageBoxA(static_cast<HWND>(owner), text, title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 

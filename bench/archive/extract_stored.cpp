@@ -23,10 +23,10 @@ int main(int argc, char** argv)
         return 2;
     }
     SilentUi ui;
-    SetUserInterface(&ui);
+    Reporter reporter(&ui);
     std::string archive = CorePath(argv[1]);
     std::string destination = CorePath(argv[2]);
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr);
+    ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr, reporter);
     if (reader == nullptr)
         return 1;
     ExtractRequest request = {0, 0, -1, "*.*", 0};

@@ -4,16 +4,20 @@
 
 #include <cstdio>
 
+#include "report/message_reporter.h"
+#include "report/message_text.h"
 #include "report/user_interface.h"
 
 class SilentUi : public UserInterface {
 public:
-    int ShowMessage(WindowHandle, const char* text, const char* title, int) override
+    int ShowMessage(WindowHandle, const Message& message) override
     {
-        fprintf(stderr, "%s: %s\n", title, text);
+        char text[kComposedBufferSize];
+        ComposeMessage(message, text, sizeof text);
+        fprintf(stderr, "%s: %s\n", MessageTitle(message.kind), text);
         return 1;
     }
-    bool AskYesNo(WindowHandle, const char*, const char*) override { return false; }
-    bool AskOkCancel(WindowHandle, const char*, const char*) override { return false; }
+    bool AskYesNo(WindowHandle, const Message&, const char*) override { return false; }
+    bool AskOkCancel(WindowHandle, const Message&, const char*) override { return false; }
     int AskReplace(WindowHandle, const char*) override { return ReplaceYes; }
 };

@@ -72,7 +72,8 @@ TEST(AppendedArchive, FoundInAProgramImageAndExtractedIntoARealFolder)
 
     EXPECT_EQ(RunProgram(run.archive), 7u);
 
-    ArchiveReader* commentReader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr);
+    Reporter reporter(&run.ui);
+    ArchiveReader* commentReader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
     ASSERT_NE(commentReader, nullptr);
     ASSERT_TRUE(commentReader->ReadComment());
     ASSERT_NE(commentReader->commentText, nullptr);

@@ -190,7 +190,8 @@ TEST(ReadLocalHeader, NameLengthsAtTheLimit)
     ArchiveWriter writer;
     writer.Add(StoredEntry(name260, TextBytes("never written")));
     writer.Add(StoredEntry(name259, TextBytes("kept")));
-    ArchiveReader reader(run.archive.c_str(), nullptr);
+    Reporter reporter(&run.ui);
+    ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(run.Write(writer));
     ASSERT_TRUE(reader.PrepareFiles());
     ASSERT_TRUE(reader.AllocIoBuffers());
@@ -223,7 +224,8 @@ TEST(ReadLocalHeader, FieldsComeFromTheirOffsets)
     entry.method = 7;
     writer.Add(entry);
     ASSERT_TRUE(run.Write(writer));
-    ArchiveReader reader(run.archive.c_str(), nullptr);
+    Reporter reporter(&run.ui);
+    ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(reader.PrepareFiles());
     ASSERT_TRUE(reader.AllocIoBuffers());
     ASSERT_TRUE(reader.OpenArchive());
@@ -267,7 +269,8 @@ TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
         ASSERT_TRUE(WriteWholeFile(run.archive, Bytes(good.begin(), good.begin() + c.keep)));
         EXPECT_EQ(run.RunFile(), 0);
         EXPECT_EQ(run.Boxes(), c.boxes);
-        ArchiveReader reader(run.archive.c_str(), nullptr);
+        Reporter reporter(&run.ui);
+        ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
         EXPECT_FALSE(reader.ReadComment());
         EXPECT_EQ(reader.commentText, nullptr);
     }
@@ -293,7 +296,8 @@ TEST(ReadComment, LineEndsBecomeCarriageReturnLineFeed)
         ArchiveWriter writer;
         writer.mainHeader.comment = c.comment;
         ASSERT_TRUE(run.Write(writer));
-        ArchiveReader* reader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr);
+        Reporter reporter(&run.ui);
+        ArchiveReader* reader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
         ASSERT_NE(reader, nullptr);
         EXPECT_TRUE(reader->ReadComment());
         if (c.text == nullptr) {
@@ -316,7 +320,8 @@ TEST(ReadComment, ComesFromAnAppendedArchiveToo)
     writer.mainHeader.comment = "@@auto";
     writer.mainHeader.version = 0;
     ASSERT_TRUE(run.Write(writer));
-    ArchiveReader reader(run.archive.c_str(), nullptr);
+    Reporter reporter(&run.ui);
+    ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(reader.ReadComment());
     ASSERT_NE(reader.commentText, nullptr);
     EXPECT_STREQ(reader.commentText, "@@auto");

@@ -14,8 +14,9 @@ const std::string kReadError = Box(1, 206, "");
 TEST(BufferedFile, ReadByteAtTheEndReportsEachTimeAndSetsTheFlag)
 {
     Extraction run;
+    Reporter reporter(&run.ui);
     ASSERT_TRUE(WriteWholeFile(run.archive, TextBytes("A")));
-    BufferedFile file(1);
+    BufferedFile file(1, reporter);
     ASSERT_TRUE(file.Open(run.archive.c_str(), "rb"));
     EXPECT_EQ(file.ReadByte(), 'A');
     EXPECT_EQ(file.errorFlag, 0);
@@ -30,8 +31,9 @@ TEST(BufferedFile, ReadByteAtTheEndReportsEachTimeAndSetsTheFlag)
 TEST(BufferedFile, ReadU32IsLittleEndianAndReportsAShortValueOnce)
 {
     Extraction run;
+    Reporter reporter(&run.ui);
     ASSERT_TRUE(WriteWholeFile(run.archive, Bytes{0x4D, 0x56, 0x03, 0x04, 0x11}));
-    BufferedFile file(1);
+    BufferedFile file(1, reporter);
     ASSERT_TRUE(file.Open(run.archive.c_str(), "rb"));
     EXPECT_EQ(file.ReadU32(), 0x0403564Du);
     EXPECT_TRUE(run.ui.messages.empty());
@@ -44,10 +46,11 @@ TEST(BufferedFile, ReadU32IsLittleEndianAndReportsAShortValueOnce)
 TEST(BufferedFile, SecondOpenFailsAndTheFirstStreamStaysUsable)
 {
     Extraction run;
+    Reporter reporter(&run.ui);
     ASSERT_TRUE(WriteWholeFile(run.archive, TextBytes("xyz")));
     std::string other = run.folder.Path("other");
     ASSERT_TRUE(WriteWholeFile(other, TextBytes("123")));
-    BufferedFile file(1);
+    BufferedFile file(1, reporter);
     ASSERT_TRUE(file.Open(run.archive.c_str(), "rb"));
     EXPECT_FALSE(file.Open(other.c_str(), "rb"));
     EXPECT_FALSE(file.OpenForWrite(other.c_str()));
@@ -61,17 +64,18 @@ TEST(BufferedFile, SecondOpenFailsAndTheFirstStreamStaysUsable)
 TEST(BufferedFile, LengthKeepsThePositionAndCloseWithoutOpenSucceeds)
 {
     Extraction run;
-    BufferedFile never(1);
+    Reporter reporter(&run.ui);
+    BufferedFile never(1, reporter);
     EXPECT_TRUE(never.Close());
 
     ASSERT_TRUE(WriteWholeFile(run.archive, Bytes()));
-    BufferedFile empty(1);
+    BufferedFile empty(1, reporter);
     ASSERT_TRUE(empty.Open(run.archive.c_str(), "rb"));
     EXPECT_EQ(empty.Length(), 0u);
     empty.Close();
 
     ASSERT_TRUE(WriteWholeFile(run.archive, TextBytes("abcdef")));
-    BufferedFile file(1);
+    BufferedFile file(1, reporter);
     ASSERT_TRUE(file.Open(run.archive.c_str(), "rb"));
     EXPECT_EQ(file.ReadByte(), 'a');
     EXPECT_EQ(file.ReadByte(), 'b');
@@ -84,8 +88,9 @@ TEST(BufferedFile, LengthKeepsThePositionAndCloseWithoutOpenSucceeds)
 TEST(BufferedFile, SkipOfMoreThan2GiBNeverMovesBackwards)
 {
     Extraction run;
+    Reporter reporter(&run.ui);
     ASSERT_TRUE(WriteWholeFile(run.archive, TextBytes("abcdef")));
-    BufferedFile file(1);
+    BufferedFile file(1, reporter);
     ASSERT_TRUE(file.Open(run.archive.c_str(), "rb"));
     EXPECT_EQ(file.ReadByte(), 'a');
     // As a signed 32-bit offset this count would be -16.

@@ -53,7 +53,12 @@ inline bool WriteWholeFile(const std::string& corePath, const Bytes& bytes)
 struct Extraction {
     TestFolder folder;
     RecordingUi ui;
+    // Where the run's messages and questions go: `ui` unless a test brings
+    // its own.
+    UserInterface* userInterface = &ui;
     RecordingDisplay display;
+    // The last run's reporter counts.
+    ReportCounts counts;
     std::string archive = folder.Path("test.mrv");
     std::string destination = folder.Path("out");
 
@@ -62,12 +67,14 @@ struct Extraction {
     // ExtractAll on the archive file as it stands.
     int RunFile(int32_t entryLimit = -1, int mode = 0)
     {
-        ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr);
+        Reporter reporter(userInterface);
+        ArchiveReader* reader = new (std::nothrow) ArchiveReader(archive.c_str(), nullptr, reporter);
         if (reader == nullptr)
             return -1;
         ExtractRequest request = {mode, 0, entryLimit, "*.*", 0};
         int result = reader->ExtractAll(destination.c_str(), request, &display);
         delete reader;
+        counts = reporter.Counts();
         return result;
     }
 

@@ -55,7 +55,8 @@ TEST(ScrambleKey, TenthCharacterDoesNotMatter)
 
 TEST(ScrambleKey, ReaderDerivesItFromItsPassword)
 {
-    ArchiveReader reader("unused.mrv", nullptr);
+    Reporter reporter(nullptr);
+    ArchiveReader reader("unused.mrv", nullptr, reporter);
     strcpy(reader.password, "ABCDEFGHIJ");
     memset(reader.scrambleKey, 0xEE, sizeof reader.scrambleKey);
     reader.DeriveScrambleKey();
@@ -70,7 +71,8 @@ TEST(ScrambleKey, ReaderDerivesItFromItsPassword)
 
 TEST(Unscramble, RotatesThenXorsByPosition)
 {
-    ArchiveReader reader("unused.mrv", nullptr);
+    Reporter reporter(nullptr);
+    ArchiveReader reader("unused.mrv", nullptr, reporter);
     strcpy(reader.password, "ABCDEFGH");
     reader.DeriveScrambleKey();
     uint8_t chunk[5] = {0x10, 0x81, 0xff, 0x00, 0x5a};

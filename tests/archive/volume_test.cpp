@@ -75,7 +75,8 @@ struct ChunkReading {
 
 bool ReadChunks(const std::string& archive, ChunkReading& reading)
 {
-    ArchiveReader reader(archive.c_str(), nullptr);
+    Reporter reporter(nullptr);
+    ArchiveReader reader(archive.c_str(), nullptr, reporter);
     if (!reader.PrepareFiles() || !reader.AllocIoBuffers() || !reader.OpenArchive() ||
         !reader.ReadMainHeader() || !reader.ReadLocalHeader()) {
         reader.ReleaseFiles();
@@ -299,11 +300,10 @@ TEST(VolumeExtraction, PassedOverEntriesAreFollowedIntoTheNextVolumes)
 // run, whose own recorder it takes over from.
 class VolumePromptUi : public RecordingUi {
 public:
-    VolumePromptUi() { SetUserInterface(this); }
-    bool AskOkCancel(WindowHandle owner, const char* text, const char* title) override
+    bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) override
     {
         owners.push_back(owner);
-        RecordingUi::AskOkCancel(owner, text, title);
+        RecordingUi::AskOkCancel(owner, question, title);
         if (beforeAnswer)
             beforeAnswer(static_cast<int>(questions.size()));
         return static_cast<int>(questions.size()) <= okAnswers;
@@ -346,6 +346,7 @@ TEST(VolumePrompt, CancelWhilePassingOverAnEntryFailsTheRun)
     ASSERT_TRUE(WriteVolumes(run, volumes));
     remove(NativePath(VolumePath(run, 1)).c_str());
     VolumePromptUi ui;
+    run.userInterface = &ui;
     EXPECT_EQ(0, run.RunFile());
     EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(run, 1))}));
     EXPECT_FALSE(run.Exists("after.txt"));
@@ -364,6 +365,7 @@ TEST(VolumePrompt, CancelFailsTheRunEvenWhenTheCrcMatches)
     writer.Add(StoredEntry("after.txt", TextBytes("after")));
     ASSERT_TRUE(run.Write(writer));
     VolumePromptUi ui;
+    run.userInterface = &ui;
     EXPECT_EQ(0, run.RunFile());
     EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(run, 1))}));
     EXPECT_TRUE(ui.messages.empty());
@@ -382,6 +384,7 @@ TEST(VolumePrompt, CancelEndsTheSplitEntryWithItsCrcWarning)
         SCOPED_TRACE(c.what);
         MissingVolumeRun missing(c.scramble, c.compressed);
         VolumePromptUi ui;
+        missing.run.userInterface = &ui;
         ASSERT_EQ(3u, missing.volumes.size());
         EXPECT_EQ(0, missing.run.RunFile());
         EXPECT_EQ(ui.questions, std::vector<std::string>({Prompt(1, VolumePath(missing.run, 1))}));
@@ -400,6 +403,7 @@ TEST(VolumePrompt, OkAsksAgainUntilTheVolumeIsThere)
 {
     MissingVolumeRun missing;
     VolumePromptUi ui;
+    missing.run.userInterface = &ui;
     ui.okAnswers = 100;
     ui.beforeAnswer = [&](int prompt) {
         if (prompt == 3)
@@ -420,6 +424,7 @@ TEST(VolumePrompt, SecondSwitchShowsTwoAndAVolumeEndHeaderCanBeCancelled)
 {
     MissingVolumeRun missing;
     VolumePromptUi ui;
+    missing.run.userInterface = &ui;
     // The split entry completes; the third volume, reached through the
     // volume-end header, is missing and refused.
     WriteWholeFile(VolumePath(missing.run, 1), missing.volumes[1]);
@@ -437,6 +442,7 @@ TEST(VolumePrompt, LongPathIsCutToTheBox)
 {
     Extraction run;
     VolumePromptUi ui;
+    run.userInterface = &ui;
     run.archive = run.folder.Path(std::string(180, 'n') + ".exe");
     ArchiveWriter writer;
     writer.Add(StoredEntry("a.bin", Pattern(100)));
@@ -453,6 +459,7 @@ TEST(VolumeFailures, NextVolumeThatIsNoArchiveIsReported)
 {
     MissingVolumeRun missing;
     VolumePromptUi ui;
+    missing.run.userInterface = &ui;
     const std::string next = VolumePath(missing.run, 1);
     // A signature cut short: the file is read to its end without a read
     // error, so the reader says it holds no archive.
@@ -553,7 +560,8 @@ TEST_F(VolumePromptDoubleByte, LongPathIsCutOnACharacterBoundary)
     ASSERT_LT(path.size(), size_t(kPathSize));
 
     RecordingUi ui;
-    ArchiveReader reader(path.c_str(), nullptr);
+    Reporter reporter(&ui);
+    ArchiveReader reader(path.c_str(), nullptr, reporter);
     EXPECT_FALSE(reader.WaitForVolume(1));
     ASSERT_EQ(1u, ui.questions.size());
     const std::string text = ui.questions[0].substr(std::string("Quillmont|").size());

@@ -252,7 +252,8 @@ TEST(ReplaceExisting, AReaderDestroyedWhileWritingLeavesTheOldFile)
     writer.Add(StoredEntry(kName, Pattern(70000, 5), kStamp));
     ASSERT_TRUE(run.Write(writer));
 
-    ArchiveReader* reader = new ArchiveReader(run.archive.c_str(), nullptr);
+    Reporter reporter(&run.ui);
+    ArchiveReader* reader = new ArchiveReader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(reader->PrepareFiles());
     reader->SetExtractionTarget("", run.destination.c_str(), &run.display);
     reader->entryAttributes = 0x20;

@@ -142,7 +142,8 @@ TEST(EntryAttributes, AFailedChangeIsAWarningNamingThePath)
         SCOPED_TRACE(c.attributes);
         Extraction run;
         std::string missing = run.folder.Path("missing\\file");
-        EXPECT_TRUE(ApplyFileAttributes(run.display.window, missing.c_str(), c.attributes));
+        Reporter reporter(&run.ui);
+        EXPECT_TRUE(ApplyFileAttributes(reporter, run.display.window, missing.c_str(), c.attributes));
         std::vector<std::string> expected;
         if (c.reported)
             expected.push_back(Box(2, 224, missing));

@@ -1,6 +1,7 @@
 // Test stand-ins for everything the user sees during an extraction: every
 // box, question and status line is recorded, and the questions get scripted
-// answers. Installing one makes it the process's user interface.
+// answers. A run is handed the one it reports to. Texts are worded as the
+// program's boxes word them (its string table).
 #pragma once
 
 #include <cstdint>
@@ -9,36 +10,46 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "report/user_interface.h"
+#include "report/message_reporter.h"
 #include "report/message_text.h"
+#include "report/user_interface.h"
 
 struct RecordedMessage {
     WindowHandle owner;
     std::string text;
     std::string title;
     int kind;
+    int stringId;
+    std::string argument;
 };
 
 class RecordingUi : public UserInterface {
 public:
-    RecordingUi() { SetUserInterface(this); }
-    ~RecordingUi() { SetUserInterface(nullptr); }
-
-    int ShowMessage(WindowHandle owner, const char* text, const char* title, int kind) override
+    int ShowMessage(WindowHandle owner, const Message& message) override
     {
-        messages.push_back({owner, text, title, kind});
+        char text[kComposedBufferSize];
+        ComposeMessage(message, text, sizeof text);
+        const char* title = MessageTitle(message.kind);
+        messages.push_back({owner, text, title != nullptr ? title : "(none)", message.kind,
+                            message.stringId, message.text});
         return 1;
     }
-    bool AskYesNo(WindowHandle owner, const char* text, const char* title) override
+    bool AskYesNo(WindowHandle owner, const Message& question, const char* title) override
     {
-        questions.push_back(std::string(title) + "|" + text);
+        questions.push_back(std::string(title) + "|" + QuestionText(question));
         questionOwners.push_back(owner);
         return yesNoAnswer;
     }
-    bool AskOkCancel(WindowHandle, const char* text, const char* title) override
+    bool AskOkCancel(WindowHandle, const Message& question, const char* title) override
     {
-        questions.push_back(std::string(title) + "|" + text);
+        questions.push_back(std::string(title) + "|" + QuestionText(question));
         return okCancelAnswer;
+    }
+    static std::string QuestionText(const Message& question)
+    {
+        char text[kFormatBufferSize];
+        ComposeQuestion(question, text, sizeof text);
+        return text;
     }
     int AskReplace(WindowHandle owner, const char* existingPath) override
     {

@@ -67,7 +67,6 @@ struct CommandRun {
         std::error_code ignored;
         std::filesystem::path cwd = std::filesystem::current_path(ignored);
         ConsoleUi ui(bar, options, false);
-        SetUserInterface(&ui);
         int code = ExitFatal;
         if (command == Command::List)
             code = ListArchive(options, archive, ui);
@@ -75,7 +74,6 @@ struct CommandRun {
             code = TestArchive(options, archive, ui, bar);
         else
             code = ExtractArchive(options, archive, destination, ui, bar);
-        SetUserInterface(nullptr);
         std::filesystem::current_path(cwd, ignored);
         errors = ui.errors;
         warnings = ui.warnings;

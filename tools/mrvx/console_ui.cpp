@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "report/message_reporter.h"
+#include "report/message_text.h"
 #include "tools/console/console_text.h"
 #include "tools/mrvx/core_message.h"
 #include "tools/mrvx/refused_link.h"
@@ -24,9 +26,23 @@ static std::string WithRefusedLink(std::string shown)
     return shown;
 }
 
-int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, int kind)
+// For now the string table's French wording, told apart from the names put
+// into it for the console.
+// (A question is cut to the 255 characters of the program's box.)
+static std::string MessageText(const Message& message, const char* lineBreak)
+{
+    char text[kComposedBufferSize];
+    if (message.kind == 0)
+        ComposeQuestion(message, text, sizeof text);
+    else
+        ComposeMessage(message, text, sizeof text);
+    return CoreMessageText(text, lineBreak);
+}
+
+int ConsoleUi::ShowMessage(WindowHandle, const Message& message)
 {
     bar.Clear();
+    const int kind = message.kind;
     const char* label = kind == KindWarning ? "warning" : kind == KindInformation ? "note"
                                                                                  : "error";
     if (kind == KindError || kind == KindFatalError)
@@ -35,8 +51,7 @@ int ConsoleUi::ShowMessage(WindowHandle, const char* text, const char* title, in
         ++warnings;
     else if (kind == KindInformation)
         ++errors; // the reader's notices are "not an archive" and "newer version"
-    (void)title;
-    std::string shown = CoreMessageText(text, " ");
+    std::string shown = MessageText(message, " ");
     Say(label, kind == KindError || kind == KindFatalError ? WithRefusedLink(shown) : shown);
     return 1;
 }
@@ -67,7 +82,7 @@ char ConsoleUi::ReadAnswer()
     return '\n';
 }
 
-bool ConsoleUi::AskYesNo(WindowHandle, const char*, const char*)
+bool ConsoleUi::AskYesNo(WindowHandle, const Message&, const char*)
 {
     if (!options.absolutePaths) {
         bar.Clear();
@@ -77,16 +92,16 @@ bool ConsoleUi::AskYesNo(WindowHandle, const char*, const char*)
     return options.absolutePaths;
 }
 
-bool ConsoleUi::AskOkCancel(WindowHandle, const char* text, const char*)
+bool ConsoleUi::AskOkCancel(WindowHandle, const Message& question, const char*)
 {
     bar.Clear();
     if (!interactive) {
         ++errors;
-        Say("error", CoreMessageText(text, " "));
+        Say("error", MessageText(question, " "));
         return false;
     }
     fprintf(stderr, "%s\nPress Enter when it is there, or q to stop: ",
-            CoreMessageText(text, "\n").c_str());
+            MessageText(question, "\n").c_str());
     fflush(stderr);
     char answer = ReadAnswer();
     if (answer == 0 || answer == 'q') {

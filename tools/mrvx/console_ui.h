@@ -12,11 +12,12 @@ public:
     ConsoleUi(ProgressBar& bar, const ExtractOptions& options, bool interactive)
         : bar(bar), options(options), interactive(interactive) {}
 
-    int ShowMessage(WindowHandle owner, const char* text, const char* title, int kind) override;
+    // The core's messages arrive as a string id and its arguments.
+    int ShowMessage(WindowHandle owner, const Message& message) override;
     // Only the stored-path question is asked this way.
-    bool AskYesNo(WindowHandle owner, const char* text, const char* title) override;
+    bool AskYesNo(WindowHandle owner, const Message& question, const char* title) override;
     // Only the prompt for a missing volume is asked this way.
-    bool AskOkCancel(WindowHandle owner, const char* text, const char* title) override;
+    bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) override;
     int AskReplace(WindowHandle owner, const char* existingPath) override;
 
     // Messages from the tool itself, counted the same way.

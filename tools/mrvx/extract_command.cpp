@@ -21,11 +21,10 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
     ProgressBar silent(false);
     ExtractOptions quiet = options;
     ConsoleUi ui(silent, quiet, false);
-    UserInterface* shown = CurrentUserInterface();
-    SetUserInterface(nullptr);
+    Reporter unshown(nullptr);
     uint64_t steps = 0;
     {
-        ArchiveReader reader(archive.c_str(), nullptr);
+        ArchiveReader reader(archive.c_str(), nullptr, unshown);
         ArchiveWalk walk(reader, ui);
         if (walk.Open(options.password.c_str(), nullptr)) {
             while (walk.Next()) {
@@ -36,7 +35,6 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
             }
         }
     }
-    SetUserInterface(shown);
     return steps;
 }
 
@@ -47,7 +45,8 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
         ui.Error("cannot create the folder " + destination);
         return ExitFatal;
     }
-    ArchiveReader reader(archive.c_str(), nullptr);
+    Reporter reporter(&ui);
+    ArchiveReader reader(archive.c_str(), nullptr, reporter);
     ConsoleProgress display(bar);
     // ExtractAll's steps, with the password the user gave (it passes the
     // empty one, as the self-extractor has no way to ask for another).

@@ -79,7 +79,8 @@ std::string RatioText(uint64_t packed, uint64_t unpacked)
 
 int ListArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui)
 {
-    ArchiveReader reader(archive.c_str(), nullptr);
+    Reporter reporter(&ui);
+    ArchiveReader reader(archive.c_str(), nullptr, reporter);
     ArchiveWalk walk(reader, ui);
     if (!walk.Open(options.password.c_str(), nullptr))
         return ExitCodeOf(ui, false);

@@ -41,7 +41,6 @@ int main(int argc, char** argv)
     ConsoleUi ui(bar, options, StdinIsTerminal() && StderrIsTerminal());
     if (bar.Enabled())
         bar.Start(CountProgressSteps(archive, options));
-    SetUserInterface(&ui);
     int code = ExitFatal;
     switch (options.command) {
     case Command::List:
@@ -57,6 +56,5 @@ int main(int argc, char** argv)
         break;
     }
     bar.Clear();
-    SetUserInterface(nullptr);
     return code;
 }

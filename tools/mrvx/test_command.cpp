@@ -9,7 +9,8 @@
 int TestArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui,
                 ProgressBar& bar)
 {
-    ArchiveReader reader(archive.c_str(), nullptr);
+    Reporter reporter(&ui);
+    ArchiveReader reader(archive.c_str(), nullptr, reporter);
     ArchiveWalk walk(reader, ui);
     ConsoleProgress display(bar);
     if (!walk.Open(options.password.c_str(), &display))
