@@ -69,8 +69,8 @@ bool LoadCommonControls()
     ACTCTX_SECTION_KEYED_DATA redirection = {};
     redirection.cbSize = sizeof redirection;
     HMODULE library = nullptr;
-    if (FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, "comctl32.dll",
-                                 &redirection)) {
+    if (FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                 "comctl32.dll", &redirection)) {
         library = LoadLibraryA("comctl32.dll");
     }
     if (library == nullptr) {

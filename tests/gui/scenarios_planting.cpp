@@ -144,7 +144,8 @@ std::string ModulePath(DWORD processId, const char* name)
     std::string path;
     MODULEENTRY32 module = {};
     module.dwSize = sizeof module;
-    for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module)) {
+    for (BOOL more = Module32First(snapshot, &module); more;
+         more = Module32Next(snapshot, &module)) {
         if (lstrcmpiA(module.szModule, name) == 0) {
             path = module.szExePath;
         }
@@ -170,7 +171,8 @@ bool Contains(std::string text, std::string part)
 // or without the manifest's redirection to the side-by-side store).
 void PreferNativeComctl32(const char* program, bool prefer)
 {
-    const std::string key = std::string("Software\\Wine\\AppDefaults\\") + program + "\\DllOverrides";
+    const std::string key =
+        std::string("Software\\Wine\\AppDefaults\\") + program + "\\DllOverrides";
     if (prefer) {
         RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "comctl32", REG_SZ, "native,builtin", 15);
     } else {
@@ -186,8 +188,10 @@ void PlantedComctl32PreferredNative(Scenario& s)
     const std::string planted = BesideDriver("planted_library.dll");
     const std::string marker = Marker(s, "comctl32.dll");
     const std::string probe = s.Path("probe.exe");
-    if (s.Check(CopyFileA(planted.c_str(), s.Path("comctl32.dll").c_str(), FALSE) != 0, "planted comctl32.dll") &&
-        s.Check(CopyFileA(BesideDriver("library_probe.exe").c_str(), probe.c_str(), FALSE) != 0, "probe copied") &&
+    const std::string probeSource = BesideDriver("library_probe.exe");
+    if (s.Check(CopyFileA(planted.c_str(), s.Path("comctl32.dll").c_str(), FALSE) != 0,
+                "planted comctl32.dll") &&
+        s.Check(CopyFileA(probeSource.c_str(), probe.c_str(), FALSE) != 0, "probe copied") &&
         s.Check(StartProgram(probe, s.folder, s.program, "comctl32.dll"), "probe started")) {
         s.CheckNumber(WaitForExit(s.program, 20000), 1, "libraries the probe loaded");
         s.Check(s.Exists(marker), "control: the default search loaded the planted comctl32.dll");
