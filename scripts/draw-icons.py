@@ -2,7 +2,8 @@
 """Draws the program's icons as 16-colour .ico files (standard library only).
 
   resources/program.ico  icon 102: a parcel with a green arrow coming out of it,
-                         32x32 and 16x16
+                         32x32 and 16x16, and 64x64 (PNG-compressed) for a
+                         screen at twice the usual density
   resources/replace.ico  icon 106: two documents, the one behind crossed out in
                          red, red arrows between them, 32x32
 
@@ -10,6 +11,7 @@ Run from anywhere; the files are written next to app.rc and committed.
 """
 import os
 import struct
+import zlib
 
 # The 16 colours of the standard VGA palette, as (r, g, b).
 PALETTE = [
@@ -159,13 +161,38 @@ def dib(canvas):
     return header + palette + bytes(colours) + bytes(mask)
 
 
-def write_ico(path, canvases):
-    images = [dib(c) for c in canvases]
+def png(canvas):
+    """An 8-bit palette PNG, the transparent pixels through a 17th colour."""
+    n = canvas.size
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    clear = len(PALETTE)
+    rows = bytearray()
+    for row in canvas.pixels:
+        rows.append(0)  # no filter
+        rows += bytes(clear if colour is CLEAR else colour for colour in row)
+    palette = b"".join(struct.pack("BBB", *rgb) for rgb in PALETTE) + b"\0\0\0"
+    alpha = b"\xff" * len(PALETTE) + b"\0"
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 3, 0, 0, 0)) +
+            chunk(b"PLTE", palette) + chunk(b"tRNS", alpha) +
+            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(path, canvases, png_from=256):
+    """Images of png_from pixels and more are PNG (Windows Vista and later read
+    those), smaller ones DIBs that every version reads."""
+    images = [png(c) if c.size >= png_from else dib(c) for c in canvases]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for canvas, image in zip(canvases, images):
         n = canvas.size
-        out += struct.pack("<BBBBHHII", n, n, 16, 0, 1, 4, len(image), offset)
+        if canvas.size >= png_from:
+            out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(image), offset)
+        else:
+            out += struct.pack("<BBBBHHII", n, n, 16, 0, 1, 4, len(image), offset)
         offset += len(image)
     out += b"".join(images)
     with open(path, "wb") as f:
@@ -174,7 +201,9 @@ def write_ico(path, canvases):
 
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
-    write_ico(os.path.join(here, "program.ico"), [draw_program(32), draw_program(16)])
+    # The large icon is 64 pixels at 192 dots per inch: drawn, not stretched.
+    write_ico(os.path.join(here, "program.ico"), [draw_program(32), draw_program(16), draw_program(64)],
+              png_from=64)
     write_ico(os.path.join(here, "replace.ico"), [draw_replace()])
 
 

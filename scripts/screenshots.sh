@@ -1,6 +1,7 @@
 #!/bin/sh
 # Screenshots of the stub under Wine for the documentation: the main dialog,
-# the replace dialog and the folder chooser, written to docs/*.png.
+# the replace dialog and the folder chooser at 96 dpi, and the main dialog
+# again at 192 dpi (a screen at 200 %), written to docs/*.png.
 # Usage: scripts/screenshots.sh [i686 build folder]   (default build/i686,
 # built with the mingw toolchain; the script builds what it needs)
 set -eu
@@ -23,7 +24,19 @@ driver="$BUILD/tests/gui/gui_driver.exe"
 stub="$BUILD/ui/mrvstub.exe"
 marker="$BUILD/tests/gui/marker.exe"
 mkdir -p docs
-for pose in main replace chooser; do
+
+# Wine takes the screen's density from the user's desktop settings when its
+# server starts; the prefix is left at 96 dpi afterwards.
+set_dpi() {
+    wineserver -k 2>/dev/null || true
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+trap 'set_dpi 96; wineserver -k 2>/dev/null || true' EXIT
+
+# pose output: takes the picture of one pose into docs/OUTPUT.
+shoot() {
+    pose=$1
+    out=$2
     work="$BUILD/tests/gui/work/pose_$pose"
     rm -f "$work/pose-ready" "$work/pose-done"
     wine "$driver" --pose "$pose" "$stub" "$marker" &
@@ -40,9 +53,15 @@ for pose in main replace chooser; do
     # The window's rectangle, with a margin for its shadow-free frame.
     read -r x y w h <"$work/pose-ready"
     xwd -root -silent | /usr/bin/convert xwd:- -crop "$((w + 16))x$((h + 16))+$((x - 8))+$((y - 8))" +repage \
-        "docs/screenshot-$pose.png"
+        "docs/$out"
     touch "$work/pose-done"
     wait $pid || true
-    echo "docs/screenshot-$pose.png"
+    echo "docs/$out"
+}
+
+set_dpi 96
+for pose in main replace chooser; do
+    shoot $pose "screenshot-$pose.png"
 done
-wineserver -k 2>/dev/null || true
+set_dpi 192
+shoot main screenshot-main-192dpi.png

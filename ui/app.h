@@ -18,4 +18,7 @@ enum {
     kFolderChooserTemplate = IDD_CHOOSER_PANEL,
     kProgramIcon = 102,
     kReplaceIcon = 106,
+    // The text of the switches box, and its buffer.
+    kSwitchesText = 232,
+    kSwitchesTextSize = 512,
 };

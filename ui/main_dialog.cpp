@@ -11,7 +11,7 @@
 #include "ui/file_dialog.h"
 #include "report/message_reporter.h"
 #include "report/message_text.h"
-#include "ui/win32_user_interface.h"
+#include "ui/scripted_run.h"
 
 MainDialog mainDialog;
 
@@ -73,7 +73,7 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
 INT_PTR MainDialog::Initialize()
 {
     char title[kTitleSize] = {};
-    Reporter reporter(&win32UserInterface);
+    Reporter reporter(RunUserInterface());
     ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window, reporter);
     if (reader == nullptr) {
         return 0;
@@ -86,6 +86,15 @@ INT_PTR MainDialog::Initialize()
         ApplyConfiguration(*this, comment, title);
     }
     delete reader;
+    // /D= comes after the configuration and wins over it; a relative path is
+    // taken from the current folder now, before anything changes it.
+    if (commandSwitches.destination[0] != 0) {
+        const DWORD length =
+            GetFullPathNameA(commandSwitches.destination, sizeof destination, destination, nullptr);
+        if (length == 0 || length >= sizeof destination) {
+            CopyText(destination, commandSwitches.destination, sizeof destination);
+        }
+    }
 
     SetDlgItemTextA(window, kDestinationLine, destination);
     if (title[0] != 0) {
@@ -99,16 +108,18 @@ INT_PTR MainDialog::Initialize()
 
 void MainDialog::Extract()
 {
-    Reporter reporter(&win32UserInterface);
+    Reporter reporter(RunUserInterface());
     ExtractJob job;
     job.archivePath = sourcePath;
     job.destination = destination;
     job.owner = window;
     job.display = this;
-    if (ExtractAll(job, reporter) == 1) {
+    runOutcome.extracted = ExtractAll(job, reporter) == 1;
+    runOutcome.reported = reporter.Counts();
+    if (runOutcome.extracted) {
         // String 0 does not exist: the line is emptied.
         ShowStatus(EntryLine, 0, "");
-        if (runAfter == 1) {
+        if (runAfter == 1 && MayStartProgram(commandSwitches, automatic == 1)) {
             RunAfterExtraction(*this);
         }
     }

@@ -6,6 +6,7 @@
 #include "resources/dialog_ids.h"
 #include "ui/app.h"
 #include "ui/main_dialog.h"
+#include "ui/scripted_run.h"
 #include "ui/system_libraries.h"
 #include "ui/win32_user_interface.h"
 
@@ -18,6 +19,13 @@ const char kClassName[] = "MRVSELF";
 const char kDefaultTitle[] = "MARVOK Self-Extracting";
 
 } // namespace
+
+void ShowSwitchesBox()
+{
+    char text[kSwitchesTextSize];
+    PlatformLoadString(kSwitchesText, text, sizeof text);
+    MessageBoxA(nullptr, text, kDefaultTitle, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
 
 void CenterWindow(HWND window)
 {
@@ -101,20 +109,31 @@ int CreateMainWindow(HINSTANCE instance, int showCommand)
         return 0;
     }
     CenterWindow(window);
-    ShowWindow(window, showCommand);
-    UpdateWindow(window);
-    if (mainDialog.automatic) {
+    // A silent run keeps its window hidden: it still hosts the extraction.
+    if (!commandSwitches.silent) {
+        ShowWindow(window, showCommand);
+        UpdateWindow(window);
+    }
+    if (mainDialog.automatic || commandSwitches.silent) {
         // The whole extraction runs inside this call and posts the end.
         SendMessageA(mainDialog.window, WM_COMMAND, IDC_EXTRACT, 0);
     }
     return 1;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int showCommand)
 {
     RestrictLibrarySearch();
     instanceHandle = instance;
     PlatformSetInstance(instance);
+    if (!ParseCommandLine(arguments, commandSwitches) || commandSwitches.help) {
+        // A script that misspelt a switch learns it from the exit code; a
+        // user from the box.
+        if (commandSwitches.help || !commandSwitches.silent) {
+            ShowSwitchesBox();
+        }
+        return commandSwitches.invalid ? kExitFatal : kExitSuccess;
+    }
     if (RegisterMainWindowClass(instance) == 0) {
         return 0;
     }
@@ -128,5 +147,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    return static_cast<int>(message.wParam);
+    // Without switches the program ends with 0 whatever happened, as it
+    // always has.
+    return commandSwitches.present ? ExitCodeFor(runOutcome) : static_cast<int>(message.wParam);
 }

@@ -1,6 +1,21 @@
 #include "platform/platform.h"
 #include "ui/main_dialog.h"
+#include "ui/scripted_run.h"
 #include "ui/system_libraries.h"
+
+namespace {
+
+// A script learns it from the exit code instead of a box.
+void ShowOpenFileError(uint32_t errorCode)
+{
+    runOutcome.programFailed = true;
+    if (!commandSwitches.silent) {
+        MessageBoxA(GetDesktopWindow(), OpenFileErrorText(errorCode), "Open File Error",
+                    MB_OK | MB_SETFOREGROUND);
+    }
+}
+
+} // namespace
 
 void RunAfterExtraction(MainDialog& dialog)
 {
@@ -11,7 +26,7 @@ void RunAfterExtraction(MainDialog& dialog)
     char commandLine[kCommandLineSize];
     if (!BuildCommandLine(commandLine, dialog.destination, dialog.command)) {
         // Too long to start as it stands: nothing is started.
-        MessageBoxA(GetDesktopWindow(), OpenFileErrorText(0), "Open File Error", MB_OK | MB_SETFOREGROUND);
+        ShowOpenFileError(0);
         return;
     }
     // The started program searches for its libraries as it would on its own.
@@ -25,6 +40,6 @@ bool StartProgram(const char* commandLine, const char* workingFolder)
     if (PlatformStartProcess(commandLine, workingFolder, &errorCode)) {
         return true;
     }
-    MessageBoxA(GetDesktopWindow(), OpenFileErrorText(errorCode), "Open File Error", MB_OK | MB_SETFOREGROUND);
+    ShowOpenFileError(errorCode);
     return false;
 }

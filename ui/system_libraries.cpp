@@ -9,6 +9,8 @@
 // loaded at start-up): they are loaded here as well.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "ui/system_libraries.h"
 
 namespace {
@@ -18,11 +20,7 @@ namespace {
 bool childrenInheritSearch = false;
 
 typedef BOOL(WINAPI* SetDefaultDirectoriesFunction)(DWORD);
-typedef void(WINAPI* InitFunction)();
-
-// InitCommonControls, looked up by the ordinal every version of the library
-// has exported it under.
-const WORD kInitCommonControlsOrdinal = 17;
+typedef BOOL(WINAPI* InitFunction)(const INITCOMMONCONTROLSEX*);
 
 } // namespace
 
@@ -50,8 +48,7 @@ void RestrictLibrarySearch()
 HMODULE LoadSystemLibrary(const char* file)
 {
     // By full path, so that not even the fallback search above can pick a
-    // copy beside the program. (A manifest asking for version 6 of the
-    // common controls would need a load by name instead.)
+    // copy beside the program.
     char path[MAX_PATH + 16];
     const UINT length = GetSystemDirectoryA(path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH || lstrlenA(file) >= 16) {
@@ -64,14 +61,27 @@ HMODULE LoadSystemLibrary(const char* file)
 
 bool LoadCommonControls()
 {
-    HMODULE library = LoadSystemLibrary("comctl32.dll");
-    FARPROC found =
-        library != nullptr ? GetProcAddress(library, MAKEINTRESOURCEA(kInitCommonControlsOrdinal)) : nullptr;
+    // Version 6 lives in the side-by-side store, and only a load by name is
+    // sent there, by the activation context the manifest makes. A load by
+    // name happens only when that context does name the library: otherwise
+    // the fallback search would look beside the program first, and the
+    // system folder's copy (version 5, unthemed) is loaded by its full path.
+    ACTCTX_SECTION_KEYED_DATA redirection = {};
+    redirection.cbSize = sizeof redirection;
+    HMODULE library = nullptr;
+    if (FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                 "comctl32.dll", &redirection)) {
+        library = LoadLibraryA("comctl32.dll");
+    }
+    if (library == nullptr) {
+        library = LoadSystemLibrary("comctl32.dll");
+    }
+    FARPROC found = library != nullptr ? GetProcAddress(library, "InitCommonControlsEx") : nullptr;
     if (found == nullptr) {
         return false;
     }
-    reinterpret_cast<InitFunction>(reinterpret_cast<void*>(found))();
-    return true;
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
+    return reinterpret_cast<InitFunction>(reinterpret_cast<void*>(found))(&classes) != FALSE;
 }
 
 void ReleaseLibrarySearchForChildren()

@@ -12,8 +12,10 @@ void RestrictLibrarySearch();
 // its full path; null when it cannot.
 HMODULE LoadSystemLibrary(const char* file);
 
-// Loads the common controls library from the system folder and registers its
-// window classes (the progress bar). False when it could not be loaded.
+// Loads the common controls library, version 6 from the side-by-side store
+// when the manifest's activation context names it, else the system folder's
+// copy, and registers the progress bar's class. False when it could not be
+// loaded.
 bool LoadCommonControls();
 
 // Undoes what RestrictLibrarySearch changed that a started program would

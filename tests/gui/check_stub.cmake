@@ -3,7 +3,8 @@
 # user's machine would lack). Only known DLLs, which Windows always takes
 # from its own folder, may be imported: any other name would be looked for
 # beside the program first, where a planted copy may wait (comctl32 is
-# loaded at run time from the system folder instead). comdlg32 and shell32
+# loaded at run time, version 6 from the side-by-side store through the
+# manifest, or the system folder's copy). comdlg32 and shell32
 # are known DLLs but left out: loaded at start-up they pull in libraries of
 # their own by the default search (under Wine comdlg32 took compstui.dll from
 # the program's folder), so the stub loads them late, after narrowing it.

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         return RunDemo(argv[2], argv[3]);
     }
     const ScenarioEntry* tables[] = {mainScenarios, replaceScenarios, configurationScenarios, chooserScenarios,
-                                      volumeScenarios, plantingScenarios};
+                                      volumeScenarios, plantingScenarios, switchScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {
             for (const ScenarioEntry* entry = table; entry->name != nullptr; ++entry) {

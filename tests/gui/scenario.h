@@ -91,5 +91,6 @@ extern const ScenarioEntry configurationScenarios[];
 extern const ScenarioEntry chooserScenarios[];
 extern const ScenarioEntry volumeScenarios[];
 extern const ScenarioEntry plantingScenarios[];
+extern const ScenarioEntry switchScenarios[];
 
 Bytes TextBytes(const std::string& text);

@@ -6,6 +6,8 @@
 // dialog's late loads; a narrowing of the search that does not work.
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 
 #include "tests/gui/scenario.h"
@@ -132,11 +134,91 @@ void Ignored(Scenario& s)
     CheckNoMarkers(s);
 }
 
+// The path of the module `name` in the process, or "" when it has none.
+std::string ModulePath(DWORD processId, const char* name)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return "";
+    }
+    std::string path;
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32First(snapshot, &module); more;
+         more = Module32Next(snapshot, &module)) {
+        if (lstrcmpiA(module.szModule, name) == 0) {
+            path = module.szExePath;
+        }
+    }
+    CloseHandle(snapshot);
+    return path;
+}
+
+bool Contains(std::string text, std::string part)
+{
+    CharLowerA(&text[0]);
+    CharLowerA(&part[0]);
+    return text.find(part) != std::string::npos;
+}
+
+// Wine serves comctl32 from its builtin copy whatever the folders hold,
+// unless told to prefer a native one: then a load by name that searches the
+// program's folder takes the planted copy. The control proves that with the
+// probe; the stub, which asks for version 6 through its manifest, must get
+// the side-by-side copy and never load the planted one.
+// Fault caught: the common controls loaded by a name that the search can
+// satisfy from the program's folder (by name before the search is narrowed,
+// or without the manifest's redirection to the side-by-side store).
+void PreferNativeComctl32(const char* program, bool prefer)
+{
+    const std::string key =
+        std::string("Software\\Wine\\AppDefaults\\") + program + "\\DllOverrides";
+    if (prefer) {
+        RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "comctl32", REG_SZ, "native,builtin", 15);
+    } else {
+        RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+    }
+}
+
+void PlantedComctl32PreferredNative(Scenario& s)
+{
+    // Wine's own overrides, for these two programs only.
+    PreferNativeComctl32("probe.exe", true);
+    PreferNativeComctl32("setup.exe", true);
+    const std::string planted = BesideDriver("planted_library.dll");
+    const std::string marker = Marker(s, "comctl32.dll");
+    const std::string probe = s.Path("probe.exe");
+    const std::string probeSource = BesideDriver("library_probe.exe");
+    if (s.Check(CopyFileA(planted.c_str(), s.Path("comctl32.dll").c_str(), FALSE) != 0,
+                "planted comctl32.dll") &&
+        s.Check(CopyFileA(probeSource.c_str(), probe.c_str(), FALSE) != 0, "probe copied") &&
+        s.Check(StartProgram(probe, s.folder, s.program, "comctl32.dll"), "probe started")) {
+        s.CheckNumber(WaitForExit(s.program, 20000), 1, "libraries the probe loaded");
+        s.Check(s.Exists(marker), "control: the default search loaded the planted comctl32.dll");
+        DeleteFileA(marker.c_str());
+    }
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("lisez-moi.txt", TextBytes("bonjour")));
+    if (s.MakeSelfExtractor(writer) && s.Launch() && s.WaitForMain()) {
+        const std::string loaded = ModulePath(s.program.info.dwProcessId, "comctl32.dll");
+        printf("note: the stub's comctl32.dll is %s\n", loaded.c_str());
+        s.Check(Contains(loaded, "\\winsxs\\") && Contains(loaded, "common-controls"),
+                "comctl32 version 6 from the side-by-side store");
+        ClickItem(s.mainDialog, kExtractButton);
+        s.ExpectExit();
+        s.Check(s.Exists(s.Path("lisez-moi.txt")), "extracted");
+    }
+    s.Check(!s.Exists(marker), "planted comctl32.dll not loaded by the stub");
+    PreferNativeComctl32("probe.exe", false);
+    PreferNativeComctl32("setup.exe", false);
+}
+
 } // namespace
 
 const ScenarioEntry plantingScenarios[] = {
     {"planted_libraries_control", Control},
     {"planted_libraries_restricted", Restricted},
     {"planted_libraries_ignored", Ignored},
+    {"planted_comctl32_preferred_native", PlantedComctl32PreferredNative},
     {nullptr, nullptr},
 };

@@ -1,0 +1,129 @@
+#include "ui/portable/command_line.h"
+
+#include <cstring>
+
+// Blanks, quotes, "/", "-", "=" and "?" are all below 0x40, where no
+// double-byte code page puts a trail byte: the line is read byte by byte.
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsSwitchMark(char c)
+{
+    return c == '/' || c == '-';
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// /D= takes everything after it, as the common installers do, so that a path
+// with blanks needs no quotes; quotes around the path are taken off all the
+// same, and so is the closing quote of a switch quoted as a whole.
+bool ReadDestination(const char* value, bool switchQuoted, char* destination)
+{
+    size_t length = strlen(value);
+    while (length > 0 && IsBlank(value[length - 1])) {
+        --length;
+    }
+    if (switchQuoted) {
+        if (length > 0 && value[length - 1] == '"') {
+            --length;
+        }
+    } else if (length >= 2 && value[0] == '"' && value[length - 1] == '"') {
+        ++value;
+        length -= 2;
+    }
+    // A path cut to fit would name another folder.
+    if (length == 0 || length >= kPathSize) {
+        return false;
+    }
+    memcpy(destination, value, length);
+    destination[length] = 0;
+    return true;
+}
+
+bool SetSwitch(char letter, CommandLineSwitches& switches)
+{
+    switch (Lower(letter)) {
+    case 's':
+        switches.silent = true;
+        return true;
+    case 'y':
+        switches.replaceExisting = true;
+        return true;
+    case 'n':
+        switches.extractOnly = true;
+        return true;
+    case '?':
+        switches.help = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool ParseCommandLine(const char* arguments, CommandLineSwitches& switches)
+{
+    const char* p = arguments != nullptr ? arguments : "";
+    for (;;) {
+        while (IsBlank(*p)) {
+            ++p;
+        }
+        if (*p == 0) {
+            break;
+        }
+        switches.present = true;
+        const bool quoted = *p == '"';
+        if (quoted) {
+            ++p;
+        }
+        if (IsSwitchMark(p[0]) && Lower(p[1]) == 'd' && p[2] == '=') {
+            if (!ReadDestination(p + 3, quoted, switches.destination)) {
+                switches.destination[0] = 0;
+                switches.invalid = true;
+            }
+            break;
+        }
+        const char* start = p;
+        while (*p != 0 && (quoted ? *p != '"' : !IsBlank(*p))) {
+            ++p;
+        }
+        const size_t length = static_cast<size_t>(p - start);
+        if (quoted && *p == '"') {
+            ++p;
+        }
+        if (length != 2 || !IsSwitchMark(start[0]) || !SetSwitch(start[1], switches)) {
+            switches.invalid = true;
+        }
+    }
+    return !switches.invalid;
+}
+
+bool MayStartProgram(const CommandLineSwitches& switches, bool automatic)
+{
+    return !switches.extractOnly && (automatic || !switches.silent);
+}
+
+ExitCode ExitCodeFor(const RunOutcome& outcome)
+{
+    const ReportCounts& reported = outcome.reported;
+    if (reported.errors != 0 || reported.fatalErrors != 0) {
+        return kExitFatal;
+    }
+    const bool warned =
+        reported.warnings != 0 || reported.refusedNames != 0 || outcome.keptFiles != 0;
+    if (!outcome.extracted && !warned) {
+        return kExitFatal;
+    }
+    if (warned || outcome.programFailed) {
+        return kExitWarning;
+    }
+    return kExitSuccess;
+}

@@ -1,0 +1,57 @@
+// The self-extractor's switches, for scripts that install without a user:
+//   /S        no dialog and no question; an existing file is kept unless /Y
+//   /D=PATH   the destination folder, over the configuration string's; it
+//             takes the rest of the line, blanks included
+//   /Y        existing files are replaced without a question
+//   /N        extraction only: the configured program is never started
+//   /?        a box that lists the switches
+// A switch begins with "/" or "-", its letter in either case; a word may be
+// quoted. Given twice, a switch means what it means once.
+#pragma once
+
+#include "pathutil/pathutil.h"
+#include "report/message_reporter.h"
+
+struct CommandLineSwitches {
+    // At least one switch (or something that is not one) was given: the
+    // program then ends with an exit code a script can test.
+    bool present = false;
+    bool silent = false;
+    bool replaceExisting = false;
+    bool extractOnly = false;
+    bool help = false;
+    // An unknown switch, a word that is not a switch, or a /D= without a
+    // path or with one too long for a path buffer.
+    bool invalid = false;
+    // Empty unless /D= gave a path; without the quotes around it.
+    char destination[kPathSize] = {};
+};
+
+// Reads the arguments after the program's name. Returns false when the line
+// is invalid; `switches` then still holds what was understood.
+bool ParseCommandLine(const char* arguments, CommandLineSwitches& switches);
+
+// Whether the program the configuration names may start after a successful
+// extraction: never under /N; under /S only when the configuration starts it
+// without a question (automatic mode), since nobody is there to answer.
+bool MayStartProgram(const CommandLineSwitches& switches, bool automatic);
+
+// What a run of the program came to, for its exit code.
+struct RunOutcome {
+    bool extracted = false;     // the extraction ran to its end and said so
+    ReportCounts reported;      // what the run's reporter counted
+    unsigned keptFiles = 0;     // existing files left in place
+    bool programFailed = false; // the configured program could not be started
+};
+
+enum ExitCode {
+    kExitSuccess = 0,
+    kExitWarning = 1, // everything that could be extracted was, but not everything
+    kExitFatal = 2,   // the archive or the destination failed, or nothing ran
+};
+
+// 2 on any error or fatal error, or when the extraction did not finish and
+// no warning explains why (no archive, a newer format, a cancelled run); 1 on
+// a warning (a CRC mismatch...), a refused name, a kept file or a program
+// that did not start; 0 otherwise. Notices alone decide nothing.
+ExitCode ExitCodeFor(const RunOutcome& outcome);
