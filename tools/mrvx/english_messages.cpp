@@ -37,6 +37,10 @@ const Wording kWordings[] = {
     {230, "%s names a device or a stream, or ends with a dot or a space on Windows: not "
           "extracted"},
     {231, "name too long, entry passed over: %s"},
+    {232, "Command-line options:\n\n/S\tno window and no question; an existing file is kept "
+          "(unless /Y)\n/D=folder\tdestination folder: the rest of the line\n/Y\treplace "
+          "existing files without asking\n/N\textract only: no program is started\n/?\tthis "
+          "list\n\nExit code: 0 success, 1 warning, 2 error."},
 };
 
 } // namespace
