@@ -26,6 +26,7 @@
 #include "extract/extract_all.h"
 #include "fuzz/scratch_tree.h"
 #include "fuzz/write_watch.h"
+#include "report/message_reporter.h"
 #include "report/message_text.h"
 #include "report/user_interface.h"
 
