@@ -94,7 +94,8 @@ bool ArchiveReader::ReadLocalHeader()
             return false;
         }
         archiveFile->Skip(localHeader.nameLength - kMaxNameLength);
-    } else if (archiveFile->Read(localHeader.name, localHeader.nameLength) != localHeader.nameLength) {
+    } else if (archiveFile->Read(localHeader.name, localHeader.nameLength) !=
+               localHeader.nameLength) {
         localHeader.name[0] = '\0';
         ReportReaderMessage(KindError, IdCannotRead, "");
         return false;

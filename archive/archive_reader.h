@@ -187,4 +187,3 @@ private:
     // delivered.
     int writeFailed = 0;
 };
-

@@ -66,7 +66,8 @@ static inline uint32_t LoadLittle32(const uint8_t* p)
 
 static inline uint64_t LoadLittle64(const uint8_t* p)
 {
-    return static_cast<uint64_t>(LoadLittle32(p)) | (static_cast<uint64_t>(LoadLittle32(p + 4)) << 32);
+    return static_cast<uint64_t>(LoadLittle32(p)) |
+           (static_cast<uint64_t>(LoadLittle32(p + 4)) << 32);
 }
 
 static inline uint32_t StepEight(uint32_t c, const uint8_t* p)

@@ -109,17 +109,20 @@ MRV_FOLD_TARGET inline __m128i Load(const uint8_t* p)
 // `block` moved on by the jump whose multipliers are `k`.
 MRV_FOLD_TARGET inline __m128i Carry(__m128i block, __m128i k)
 {
-    return _mm_xor_si128(_mm_clmulepi64_si128(block, k, 0x00), _mm_clmulepi64_si128(block, k, 0x11));
+    return _mm_xor_si128(_mm_clmulepi64_si128(block, k, 0x00),
+                         _mm_clmulepi64_si128(block, k, 0x11));
 }
 
 // Joins four lanes of consecutive blocks, folds in what whole blocks remain
 // up to `end` and leaves the result in `folded`.
-MRV_FOLD_TARGET inline void FinishBlocks(__m128i x0, __m128i x1, __m128i x2, __m128i x3, const uint8_t* p,
-                                         const uint8_t* end, uint8_t (&folded)[16])
+MRV_FOLD_TARGET inline void FinishBlocks(__m128i x0, __m128i x1, __m128i x2, __m128i x3,
+                                         const uint8_t* p, const uint8_t* end,
+                                         uint8_t (&folded)[16])
 {
     const __m128i jump1 = Multipliers(kJump1);
-    __m128i x = _mm_xor_si128(_mm_xor_si128(Carry(x0, Multipliers(kJump3)), Carry(x1, Multipliers(kJump2))),
-                              _mm_xor_si128(Carry(x2, jump1), x3));
+    __m128i x =
+        _mm_xor_si128(_mm_xor_si128(Carry(x0, Multipliers(kJump3)), Carry(x1, Multipliers(kJump2))),
+                      _mm_xor_si128(Carry(x2, jump1), x3));
     for (; p != end; p += 16)
         x = _mm_xor_si128(Carry(x, jump1), Load(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), x);
@@ -127,8 +130,8 @@ MRV_FOLD_TARGET inline void FinishBlocks(__m128i x0, __m128i x1, __m128i x2, __m
 
 // Folds the whole 16-byte blocks of p[0, count), count >= kFoldFrom, taken
 // from register c, into `folded`; returns the bytes used.
-MRV_FOLD_TARGET MRV_REALIGN_STACK
-uint32_t FoldBlocks(uint32_t c, const uint8_t* p, uint32_t count, uint8_t (&folded)[16])
+MRV_FOLD_TARGET MRV_REALIGN_STACK uint32_t FoldBlocks(uint32_t c, const uint8_t* p, uint32_t count,
+                                                      uint8_t (&folded)[16])
 {
     const uint8_t* const end = p + (count & ~15u);
     __m128i x0 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(c)));
@@ -161,23 +164,27 @@ MRV_WIDE_FOLD_TARGET inline __m512i WideMultipliers(Jump jump)
 
 MRV_WIDE_FOLD_TARGET inline __m512i Carry(__m512i blocks, __m512i k)
 {
-    return _mm512_xor_si512(_mm512_clmulepi64_epi128(blocks, k, 0x00), _mm512_clmulepi64_epi128(blocks, k, 0x11));
+    return _mm512_xor_si512(_mm512_clmulepi64_epi128(blocks, k, 0x00),
+                            _mm512_clmulepi64_epi128(blocks, k, 0x11));
 }
 
 // blocks * k + next in one pass: ternary logic 0x96 is the XOR of all three.
 MRV_WIDE_FOLD_TARGET inline __m512i CarryOnto(__m512i blocks, __m512i k, const uint8_t* next)
 {
     return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(blocks, k, 0x00),
-                                     _mm512_clmulepi64_epi128(blocks, k, 0x11), _mm512_loadu_si512(next), 0x96);
+                                     _mm512_clmulepi64_epi128(blocks, k, 0x11),
+                                     _mm512_loadu_si512(next), 0x96);
 }
 
 // FoldBlocks with four blocks to a register, for count >= kWideFoldFrom.
-MRV_WIDE_FOLD_TARGET MRV_REALIGN_STACK
-uint32_t WideFoldBlocks(uint32_t c, const uint8_t* p, uint32_t count, uint8_t (&folded)[16])
+MRV_WIDE_FOLD_TARGET MRV_REALIGN_STACK uint32_t WideFoldBlocks(uint32_t c, const uint8_t* p,
+                                                               uint32_t count,
+                                                               uint8_t (&folded)[16])
 {
     const uint8_t* const end = p + (count & ~15u);
     // (only the lowest 32 bits set: the rest of the register must be zero)
-    __m512i x0 = _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_maskz_set1_epi32(1, static_cast<int>(c)));
+    __m512i x0 =
+        _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_maskz_set1_epi32(1, static_cast<int>(c)));
     __m512i x1 = _mm512_loadu_si512(p + 64);
     __m512i x2 = _mm512_loadu_si512(p + 128);
     __m512i x3 = _mm512_loadu_si512(p + 192);
@@ -192,12 +199,14 @@ uint32_t WideFoldBlocks(uint32_t c, const uint8_t* p, uint32_t count, uint8_t (&
     }
     // Each block of x0 is twelve blocks before its match in x3, and so on.
     const __m512i jump4 = WideMultipliers(kJump4);
-    __m512i x = _mm512_ternarylogic_epi64(Carry(x0, WideMultipliers(kJump12)), Carry(x1, WideMultipliers(kJump8)),
-                                          Carry(x2, jump4), 0x96);
+    __m512i x =
+        _mm512_ternarylogic_epi64(Carry(x0, WideMultipliers(kJump12)),
+                                  Carry(x1, WideMultipliers(kJump8)), Carry(x2, jump4), 0x96);
     x = _mm512_xor_si512(x, x3);
     for (; end - p >= 64; p += 64)
         x = CarryOnto(x, jump4, p);
-    FinishBlocks(MRV_BLOCK_OF(x, 0), MRV_BLOCK_OF(x, 1), MRV_BLOCK_OF(x, 2), MRV_BLOCK_OF(x, 3), p, end, folded);
+    FinishBlocks(MRV_BLOCK_OF(x, 0), MRV_BLOCK_OF(x, 1), MRV_BLOCK_OF(x, 2), MRV_BLOCK_OF(x, 3), p,
+                 end, folded);
     return count & ~15u;
 }
 
@@ -209,7 +218,8 @@ Level ProcessorLevel()
     unsigned ebx = 0;
     unsigned ecx = 0;
     unsigned edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_PCLMUL) == 0 || (ecx & bit_SSE4_1) == 0)
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_PCLMUL) == 0 ||
+        (ecx & bit_SSE4_1) == 0)
         return kTables;
     if (!Avx512StateEnabled())
         return kFolding;

@@ -6,8 +6,8 @@
 #include "decoder/entry_io.h"
 
 enum DecoderOutcome {
-    DecoderDone,        // the data ended (or the output limit was reached)
-    DecoderNoModel,     // a continuation entry found no model to go on with
+    DecoderDone,    // the data ended (or the output limit was reached)
+    DecoderNoModel, // a continuation entry found no model to go on with
 };
 
 bool DecoderHeapReserve(uint32_t mib);

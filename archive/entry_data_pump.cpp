@@ -53,8 +53,8 @@ bool ArchiveReader::CopyStored()
         // cursor at the buffer's start when it could deliver nothing (a
         // truncated archive, a refused volume), and the copy ends there: the
         // CRC check then reports the damage.
-        uint32_t length = static_cast<uint32_t>(ioBuffers.inCursor - ioBuffers.inBuffer) +
-                          ioBuffers.inCount;
+        uint32_t length =
+            static_cast<uint32_t>(ioBuffers.inCursor - ioBuffers.inBuffer) + ioBuffers.inCount;
         ioBuffers.inCursor = ioBuffers.inBuffer;
         ioBuffers.inCount = 0;
         if (length == 0)
@@ -84,8 +84,9 @@ bool ArchiveReader::CopyStoredFromViews()
 {
     const uint32_t kSmallestMapped = 32 * kChunkSize; // 1 MiB; smaller entries take the chunk loop
     const uint32_t kWriteSize = 8 * kChunkSize;       // 256 KiB
-    const uint32_t kViewSize = 256 * kChunkSize;      // 8 MiB, small enough for a 32-bit address space
-    if ((localHeader.entryFlags & (kEntryScrambled | kEntryContinues)) != 0 || remainingStored < kSmallestMapped)
+    const uint32_t kViewSize = 256 * kChunkSize; // 8 MiB, small enough for a 32-bit address space
+    if ((localHeader.entryFlags & (kEntryScrambled | kEntryContinues)) != 0 ||
+        remainingStored < kSmallestMapped)
         return true;
     uint32_t delivered = 0;
     bool written = true;
@@ -162,7 +163,8 @@ uint8_t ArchiveReader::FillInput(IoBuffers& io)
             // Refused once, not asked again by the decoder's next call. The
             // entry lacks its rest: the run stops after it, failed, whatever
             // its CRC check then finds.
-            localHeader.entryFlags = static_cast<uint8_t>(localHeader.entryFlags & ~kEntryContinues);
+            localHeader.entryFlags =
+                static_cast<uint8_t>(localHeader.entryFlags & ~kEntryContinues);
             cancelRequested = 1;
             return NoInput(io);
         }
@@ -195,7 +197,8 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
     if (count == 0)
         return true;
     for (uint32_t offset = 0; offset < count; offset += kChunkSize) {
-        uint32_t block = count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
+        uint32_t block =
+            count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
         runningCrc = Crc32Update(runningCrc, data + offset, block);
         if (sink != nullptr && dialog != nullptr)
             dialog->ShowProgress(ProgressStep, 0);

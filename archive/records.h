@@ -33,10 +33,10 @@ enum : uint32_t { kScanStepLimit = 100000 };
 
 enum {
     kSignatureSize = 4,
-    kMainHeaderSize = 33,   // signature included; the extra block and comment follow
-    kLocalHeaderSize = 38,  // signature included; the name and extra field follow
-    kEndRecordSize = 4,     // the signature alone
-    kMaxNameLength = 259,   // longer names are passed over and leave the entry nameless
+    kMainHeaderSize = 33,  // signature included; the extra block and comment follow
+    kLocalHeaderSize = 38, // signature included; the name and extra field follow
+    kEndRecordSize = 4,    // the signature alone
+    kMaxNameLength = 259,  // longer names are passed over and leave the entry nameless
 };
 
 // ---- field offsets, counted from the signature's first byte ----
@@ -91,8 +91,8 @@ enum : uint16_t { kArchiveSolid = 0x40 };
 // entryFlags
 enum : uint8_t {
     kEntryScrambled = 0x01,
-    kEntryContinues = 0x04,   // the stored data goes on in the next volume
-    kEntryVolumeEnd = 0x08,   // not an entry: the next one starts the next volume
+    kEntryContinues = 0x04, // the stored data goes on in the next volume
+    kEntryVolumeEnd = 0x08, // not an entry: the next one starts the next volume
 };
 
 enum : uint8_t { kMethodStored = 0, kMethodCompressed = 1 };
@@ -105,7 +105,7 @@ enum : uint32_t { kAttributeDirectory = 0x10 };
 // nothing to this program; the writers leave them 0.
 struct MainHeader {
     uint16_t version;
-    uint32_t archiveStamp;       // DOS stamps of the archive, kept, never applied
+    uint32_t archiveStamp; // DOS stamps of the archive, kept, never applied
     uint32_t secondArchiveStamp;
     uint8_t reservedByte;
     uint16_t archiveFlags;

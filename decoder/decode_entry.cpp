@@ -16,8 +16,10 @@ constexpr uint32_t kScanBlock = 16;
 
 // Hands the decoded bytes over; the buffer is empty afterwards whatever the
 // owner did with its cursor.
-bool flushOutput(IoBuffers& io, EntryDataIo& owner) {
-    if (io.outCount == 0) return true;
+bool flushOutput(IoBuffers& io, EntryDataIo& owner)
+{
+    if (io.outCount == 0)
+        return true;
     bool written = owner.FlushOutput(io);
     io.outCursor = io.outBuffer;
     io.outCount = 0;
@@ -26,15 +28,27 @@ bool flushOutput(IoBuffers& io, EntryDataIo& owner) {
 
 } // namespace
 
-bool heapReserve(uint32_t mib) { return gHeap.heapReserve(mib); }
-void heapRelease() { gHeap.heapRelease(); }
-Model& processModel() { return gModel; }
+bool heapReserve(uint32_t mib)
+{
+    return gHeap.heapReserve(mib);
+}
+void heapRelease()
+{
+    gHeap.heapRelease();
+}
+Model& processModel()
+{
+    return gModel;
+}
 
-DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit) {
+DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit)
+{
     return decodeEntry(gModel, io, order, owner, outputLimit);
 }
 
-DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit) {
+DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
+                         uint64_t outputLimit)
+{
     if (!m.canStart(order)) {
         flushOutput(io, owner);
         return DecodeNoModel;
@@ -109,7 +123,8 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             StateRecord* s = reinterpret_cast<StateRecord*>(base + ctx->stateList());
             prefetchRef(base, s->child());
             const uint32_t scale = ctx->freqSum();
-            if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
+            if (!rc.setScale(scale))
+                return endDamaged(DecodeCorrupt);
             uint32_t hi = s->freq;
             escaped = false;
             if (rc.below(hi)) {
@@ -123,7 +138,8 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                 StateRecord* const end = s + ctx->stateCount();
                 while (++s != end) {
                     hi += s->freq;
-                    if (hi > count) break;
+                    if (hi > count)
+                        break;
                 }
                 if (s != end) {
                     symbol = s->symbol;
@@ -149,7 +165,8 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             const Model::Descent descent = m.escapeDescent(base, ctx, n, e, scale);
             if (descent != Model::Descent::Found) {
                 // The escape out of the order-0 context ends the entry.
-                if (descent == Model::Descent::PastOrderZero) return finishOutput() ? DecodeEnded : DecodeWriteFailed;
+                if (descent == Model::Descent::PastOrderZero)
+                    return finishOutput() ? DecodeEnded : DecodeWriteFailed;
                 return endDamaged(DecodeCorrupt);
             }
             StateRecord* const list = reinterpret_cast<StateRecord*>(base + ctx->stateList());
@@ -159,7 +176,8 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             // is excluded is close to random), kept per block so that
             // finding a hit skips whole blocks: 64 bytes of the list at a
             // time on processors with byte permutes, else 16 states.
-            uint32_t blockSums[kMaxWideBlocks > 256 / kScanBlock ? kMaxWideBlocks : 256 / kScanBlock];
+            uint32_t
+                blockSums[kMaxWideBlocks > 256 / kScanBlock ? kMaxWideBlocks : 256 / kScanBlock];
             uint32_t blocks = 0;
             uint32_t hi = 0;
             const bool wideBlocks = wideSums && n >= kWideSumsFrom;
@@ -183,16 +201,19 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                     hi += p[0].freq & mask[p[0].symbol];
                     tailOdd += p[1].freq & mask[p[1].symbol];
                 }
-                if (p != end) hi += p->freq & mask[p->symbol];
+                if (p != end)
+                    hi += p->freq & mask[p->symbol];
                 hi += tailOdd;
             }
             scale += hi;
-            if (!rc.setScale(scale)) return endDamaged(DecodeCorrupt);
+            if (!rc.setScale(scale))
+                return endDamaged(DecodeCorrupt);
             if (rc.below(hi)) {
                 const uint32_t count = rc.count();
                 uint32_t sum = 0;
                 uint32_t b = 0;
-                for (; b < blocks && sum + blockSums[b] <= count; ++b) sum += blockSums[b];
+                for (; b < blocks && sum + blockSums[b] <= count; ++b)
+                    sum += blockSums[b];
                 // count is below the total: the walk ends inside the list.
                 StateRecord* s = list + (wideBlocks ? firstStateOfBlock(b) : b * kScanBlock);
                 sum += s->freq & mask[s->symbol];
@@ -218,17 +239,20 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
             }
             const uint64_t room = uint64_t(outEnd - out);
             const uint64_t granted = unassigned < room ? unassigned : room;
-            if (granted == 0) return endDamaged(DecodeTooLong);
+            if (granted == 0)
+                return endDamaged(DecodeTooLong);
             unassigned -= granted;
             outStop = out + granted;
         }
         *out++ = symbol;
 
-        if (!m.moveOn(child, current)) return endDamaged(DecodeCorrupt);
+        if (!m.moveOn(child, current))
+            return endDamaged(DecodeCorrupt);
         rc.normalize();
         // Past its stored bytes the stream is fed zeros, which may decode
         // for ever: only the entry's claimed size would end it, up to 4 GiB
         // of garbage on the disk. A cut stream's last few bytes still count.
-        if (rc.readsPastEnd > 4) return endDamaged(DecodeCorrupt);
+        if (rc.readsPastEnd > 4)
+            return endDamaged(DecodeCorrupt);
     }
 }

@@ -10,9 +10,9 @@
 enum DecodeResult {
     DecodeEnded,       // the end of the data was decoded and the last flush succeeded
     DecodeWriteFailed, // the end was decoded but the last flush failed
-    DecodeCorrupt,     // a damaged reference, or the stream went on past its input: the data is damaged
-    DecodeTooLong,     // the data went on past outputLimit bytes
-    DecodeNoModel,     // no heap, or a continuation with no model in place
+    DecodeCorrupt, // a damaged reference, or the stream went on past its input: the data is damaged
+    DecodeTooLong, // the data went on past outputLimit bytes
+    DecodeNoModel, // no heap, or a continuation with no model in place
 };
 
 // The one heap and model of the program: reserved by the reader before each
@@ -29,4 +29,5 @@ Model& processModel();
 // the CRC check sees what was decoded. At most outputLimit bytes are
 // produced.
 DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);
-DecodeResult decodeEntry(Model& model, IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);
+DecodeResult decodeEntry(Model& model, IoBuffers& io, int order, EntryDataIo& owner,
+                         uint64_t outputLimit);

@@ -8,8 +8,10 @@ namespace {
 // context (read by the escape estimator) are wanted next, and rarely in
 // cache. Asked for before this context's symbols are masked, they arrive
 // while that runs.
-MRV_HOT_INLINE void prefetchEscapeTargets(const uint8_t* base, const ContextRecord* ctx) {
-    const ContextRecord* next = reinterpret_cast<const ContextRecord*>(base + ctx->shorterContext());
+MRV_HOT_INLINE void prefetchEscapeTargets(const uint8_t* base, const ContextRecord* ctx)
+{
+    const ContextRecord* next =
+        reinterpret_cast<const ContextRecord*>(base + ctx->shorterContext());
     prefetchRef(base, next->stateList());
     prefetchRef(base, next->shorterContext());
 }
@@ -17,7 +19,9 @@ MRV_HOT_INLINE void prefetchEscapeTargets(const uint8_t* base, const ContextReco
 } // namespace
 
 // Inlined into feed so that the coder's registers stay in registers.
-MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol, uint8_t* const base, uint32_t& current) {
+MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
+                                               uint8_t* const base, uint32_t& current)
+{
     ContextRecord* ctx = reinterpret_cast<ContextRecord*>(base + current);
     // As in the decoder: the shorter context is wanted by the update or an
     // escape, and once the symbol is found its child is the next context;
@@ -53,7 +57,8 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
         } else {
             m.lastHit = 0;
             StateRecord* const end = s + ctx->stateCount();
-            while (++s != end && s->symbol != symbol) hi += s->freq;
+            while (++s != end && s->symbol != symbol)
+                hi += s->freq;
             if (s != end) {
                 child = s->child();
                 prefetchRef(base, child);
@@ -75,10 +80,12 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
         uint32_t scale;
         // Every symbol is in the order-0 context: falling out of it here
         // means a broken model.
-        if (m.escapeDescent(m.base, ctx, n, e, scale) != Model::Descent::Found) return false;
+        if (m.escapeDescent(m.base, ctx, n, e, scale) != Model::Descent::Found)
+            return false;
         StateRecord* s = m.listOf(ctx);
-        const EscapeSums sums = wideSums && n >= kWideSumsFrom ? escapeSumsWide(s, n, symbol, m.symbolMask)
-                                                               : escapeSumsPortable(s, n, symbol, m.symbolMask);
+        const EscapeSums sums = wideSums && n >= kWideSumsFrom
+                                    ? escapeSumsWide(s, n, symbol, m.symbolMask)
+                                    : escapeSumsPortable(s, n, symbol, m.symbolMask);
         StateRecord* const target = sums.at != n ? s + sums.at : nullptr;
         const uint32_t targetLow = sums.below;
         const uint32_t hi = sums.total;
@@ -101,28 +108,36 @@ MRV_HOT_INLINE bool EntryEncoder::encodeSymbol(RangeEncoder& rc, uint8_t symbol,
 
     // The encoder's model is built only from its own input: its references
     // need no check on this hot path.
-    if (!m.moveOnTrusted(child, current)) return false;
+    if (!m.moveOnTrusted(child, current))
+        return false;
     rc.normalize();
     return true;
 }
 
-EntryEncoder::EntryEncoder(Model& model, ByteSink& sink) : m(model), sink(sink), wideSums([] {
-    static const bool available = wideEscapeSumsAvailable();
-    return available;
-}()) {}
+EntryEncoder::EntryEncoder(Model& model, ByteSink& sink)
+    : m(model), sink(sink), wideSums([] {
+          static const bool available = wideEscapeSumsAvailable();
+          return available;
+      }())
+{
+}
 
-bool EntryEncoder::begin(int order) {
+bool EntryEncoder::begin(int order)
+{
     broken = false;
     output.sink = &sink;
     output.total = 0;
     output.failed = false;
     rc.start(output);
-    if (!m.startModel(order)) return broken = true, false;
+    if (!m.startModel(order))
+        return broken = true, false;
     return true;
 }
 
-bool EntryEncoder::feed(const uint8_t* data, size_t count) {
-    if (broken) return false;
+bool EntryEncoder::feed(const uint8_t* data, size_t count)
+{
+    if (broken)
+        return false;
     RangeEncoder coder = rc;
     // The heap's address and the current context live in registers here:
     // every byte store into the heap would otherwise make the compiler fetch
@@ -140,8 +155,10 @@ bool EntryEncoder::feed(const uint8_t* data, size_t count) {
     return !output.failed;
 }
 
-bool EntryEncoder::finish() {
-    if (broken) return false;
+bool EntryEncoder::finish()
+{
+    if (broken)
+        return false;
     if (!encodeEnd(rc)) {
         m.dropModel();
         return broken = true, false;
@@ -149,7 +166,8 @@ bool EntryEncoder::finish() {
     return rc.finish();
 }
 
-bool EntryEncoder::encodeEnd(RangeEncoder& rc) {
+bool EntryEncoder::encodeEnd(RangeEncoder& rc)
+{
     ContextRecord* ctx = m.contextAt(m.currentContext);
     if (ctx->stateCount() == 1) {
         uint16_t* prob = m.binaryProb(ctx);
@@ -158,7 +176,8 @@ bool EntryEncoder::encodeEnd(RangeEncoder& rc) {
     } else {
         const StateRecord* s = m.listOf(ctx);
         uint32_t hi = 0;
-        for (uint32_t i = 0; i < ctx->stateCount(); ++i) hi += s[i].freq;
+        for (uint32_t i = 0; i < ctx->stateCount(); ++i)
+            hi += s[i].freq;
         rc.encode(hi, ctx->freqSum(), ctx->freqSum());
         m.lastHit = 0;
         m.firstEscape(ctx);
@@ -170,18 +189,22 @@ bool EntryEncoder::encodeEnd(RangeEncoder& rc) {
         EscapeEstimator* e;
         uint32_t scale;
         const Model::Descent descent = m.escapeDescent(m.base, ctx, n, e, scale);
-        if (descent == Model::Descent::PastOrderZero) return true; // out of the order-0 context: the end
-        if (descent == Model::Descent::Damaged) return false;
+        if (descent == Model::Descent::PastOrderZero)
+            return true; // out of the order-0 context: the end
+        if (descent == Model::Descent::Damaged)
+            return false;
         const StateRecord* s = m.listOf(ctx);
         uint32_t hi = 0;
-        for (uint32_t i = 0; i < n; ++i) hi += s[i].freq & m.symbolMask[s[i].symbol];
+        for (uint32_t i = 0; i < n; ++i)
+            hi += s[i].freq & m.symbolMask[s[i].symbol];
         scale += hi;
         rc.encode(hi, scale, scale);
         m.maskedEscape(e, scale, ctx);
     }
 }
 
-bool encodeEntry(Model& model, const uint8_t* data, size_t count, int order, ByteSink& sink) {
+bool encodeEntry(Model& model, const uint8_t* data, size_t count, int order, ByteSink& sink)
+{
     EntryEncoder encoder(model, sink);
     return encoder.begin(order) && encoder.feed(data, count) && encoder.finish();
 }

@@ -4,20 +4,25 @@
 
 namespace {
 
-StateRecord* findSymbol(StateRecord* list, uint32_t count, uint8_t symbol) {
+StateRecord* findSymbol(StateRecord* list, uint32_t count, uint8_t symbol)
+{
     StateRecord* s = list;
     StateRecord* const end = list + count;
     for (; s + 2 <= end; s += 2) {
-        if (s[0].symbol == symbol) return s;
-        if (s[1].symbol == symbol) return s + 1;
+        if (s[0].symbol == symbol)
+            return s;
+        if (s[1].symbol == symbol)
+            return s + 1;
     }
     return s != end && s->symbol == symbol ? s : nullptr;
 }
 
 } // namespace
 
-bool Model::startModel(int order) {
-    if (!canStart(order)) return false;
+bool Model::startModel(int order)
+{
+    if (!canStart(order))
+        return false;
     if (order >= 2) {
         base = heap->bytes();
         heapSize = heap->sizeBytes();
@@ -36,18 +41,22 @@ bool Model::startModel(int order) {
     clearMask();
     orderDrop = orderLimit;
     uint32_t ctx = topContext;
-    if (!validContext(ctx)) return dropModel(), false;
+    if (!validContext(ctx))
+        return dropModel(), false;
     while (contextAt(ctx)->shorterContext() != 0) {
         ctx = contextAt(ctx)->shorterContext();
-        if (!validContext(ctx) || --orderDrop < 0) return dropModel(), false;
+        if (!validContext(ctx) || --orderDrop < 0)
+            return dropModel(), false;
     }
-    if (contextAt(ctx)->stateCount() < 2) return dropModel(), false;
+    if (contextAt(ctx)->stateCount() < 2)
+        return dropModel(), false;
     hitState = contextAt(ctx)->stateList();
     currentContext = topContext;
     return true;
 }
 
-void Model::restartModel() {
+void Model::restartModel()
+{
     clearMask();
     heap->heapReset();
     runScoreReset = -(orderLimit < 12 ? orderLimit : 12) - 1;
@@ -74,7 +83,8 @@ void Model::restartModel() {
     for (uint32_t i = 0; i < 128; ++i)
         for (uint32_t k = 0; k < 8; ++k) {
             uint16_t p = uint16_t(kBinScale - model_tables::binProbSeeds[k] / (i + 2));
-            for (uint32_t m = 0; m < 64; m += 8) binProb[i][k + m] = p;
+            for (uint32_t m = 0; m < 64; m += 8)
+                binProb[i][k + m] = p;
         }
     for (uint32_t i = 0; i < 25; ++i)
         for (uint32_t k = 0; k < 16; ++k) {
@@ -84,8 +94,8 @@ void Model::restartModel() {
         }
 }
 
-template <bool kChecked>
-uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
+template <bool kChecked> uint32_t Model::extendContexts(bool skip, StateRecord* p1)
+{
     uint32_t pcRef = currentContext;
     ContextRecord* pc = contextAt(pcRef);
     StateRecord* hit = stateAt(hitState);
@@ -97,7 +107,8 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     bool descend = true;
     if (!skip) {
         pending[depth++] = hit;
-        if (pc->shorterContext() == 0) descend = false;
+        if (pc->shorterContext() == 0)
+            descend = false;
     }
     bool haveP = false;
     if (descend && p1 != nullptr) {
@@ -109,40 +120,52 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     while (descend) {
         if (!haveP) {
             pcRef = pc->shorterContext();
-            if (!checkedContext<kChecked>(pcRef)) return damaged = true, 0;
+            if (!checkedContext<kChecked>(pcRef))
+                return damaged = true, 0;
             pc = contextAt(pcRef);
-            prefetchRef(base, pc->shorterContext()); // the next step down, if this one has no longer context
-            p = pc->stateCount() != 1 ? findSymbol(listOf(pc), pc->stateCount(), hit->symbol) : pc->onlyState();
-            if (p == nullptr) return damaged = true, 0;
+            prefetchRef(
+                base,
+                pc->shorterContext()); // the next step down, if this one has no longer context
+            p = pc->stateCount() != 1 ? findSymbol(listOf(pc), pc->stateCount(), hit->symbol)
+                                      : pc->onlyState();
+            if (p == nullptr)
+                return damaged = true, 0;
             prefetchRef(base, p->child());
         }
         haveP = false;
         if (p->child() != up) {
             // The symbol already leads to a longer context here.
             pcRef = p->child();
-            if (!checkedContext<kChecked>(pcRef)) return damaged = true, 0;
+            if (!checkedContext<kChecked>(pcRef))
+                return damaged = true, 0;
             pc = contextAt(pcRef);
             break;
         }
-        if (depth == kMaxOrder) return damaged = true, 0;
+        if (depth == kMaxOrder)
+            return damaged = true, 0;
         pending[depth++] = p;
-        if (pc->shorterContext() == 0) break;
+        if (pc->shorterContext() == 0)
+            break;
     }
-    if (depth == 0) return pcRef;
+    if (depth == 0)
+        return pcRef;
 
     // The new contexts all have one state: the byte that followed in the text.
-    if (up == 0 || up >= heapSize) return damaged = true, 0;
+    if (up == 0 || up >= heapSize)
+        return damaged = true, 0;
     const uint8_t symbol = base[up];
     uint8_t freq;
     if (pc->stateCount() != 1) {
         const StateRecord* s = findSymbol(listOf(pc), pc->stateCount(), symbol);
-        if (s == nullptr) return damaged = true, 0;
+        if (s == nullptr)
+            return damaged = true, 0;
         uint32_t cf = uint32_t(s->freq) - 1;
         uint32_t s0 = pc->freqSum() - pc->stateCount() - cf;
         if (2 * cf <= s0) {
             freq = uint8_t(1 + (5 * cf > s0 ? 1 : 0));
         } else {
-            if (s0 == 0) return damaged = true, 0;
+            if (s0 == 0)
+                return damaged = true, 0;
             freq = uint8_t(1 + (2 * cf + 3 * s0 - 1) / (2 * s0));
         }
     } else {
@@ -151,7 +174,8 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     do {
         StateRecord* parent = pending[--depth];
         uint32_t ctxRef = heap->takeContextUnit();
-        if (ctxRef == 0) return 0;
+        if (ctxRef == 0)
+            return 0;
         ContextRecord* ctx = contextAt(ctxRef);
         ctx->setStateCount(1);
         StateRecord* only = ctx->onlyState();
@@ -165,8 +189,8 @@ uint32_t Model::extendContexts(bool skip, StateRecord* p1) {
     return pcRef;
 }
 
-template <bool kChecked>
-bool Model::updateModelWith() {
+template <bool kChecked> bool Model::updateModelWith()
+{
     StateRecord* hit = stateAt(hitState);
     const uint8_t fsSymbol = hit->symbol;
     const uint32_t fsFreq = hit->freq;
@@ -187,12 +211,14 @@ bool Model::updateModelWith() {
     StateRecord* p = nullptr;
     if (fsFreq < 31 && cur->shorterContext() != 0) {
         uint32_t pcRef = cur->shorterContext();
-        if (!checkedContext<kChecked>(pcRef)) return fail();
+        if (!checkedContext<kChecked>(pcRef))
+            return fail();
         ContextRecord* pc = contextAt(pcRef);
         if (pc->stateCount() != 1) {
             StateRecord* list = listOf(pc);
             p = findSymbol(list, pc->stateCount(), fsSymbol);
-            if (p == nullptr) return fail();
+            if (p == nullptr)
+                return fail();
             // New contexts start from the state's child: its unit and list
             // are the next reads when they are made.
             prefetchRef(base, p->child());
@@ -208,14 +234,17 @@ bool Model::updateModelWith() {
             }
         } else {
             p = pc->onlyState();
-            if (p->freq < 32) ++p->freq;
+            if (p->freq < 32)
+                ++p->freq;
         }
     }
 
     if (orderDrop == 0) {
         uint32_t next = extendContexts<kChecked>(true, p);
-        if (damaged) return fail();
-        if (next == 0) return restart();
+        if (damaged)
+            return fail();
+        if (next == 0)
+            return restart();
         hit->setChild(next);
         currentContext = topContext = next;
         return true;
@@ -223,17 +252,21 @@ bool Model::updateModelWith() {
 
     base[heap->textEnd] = fsSymbol;
     uint32_t successor = ++heap->textEnd;
-    if (heap->textEnd >= heap->unitsBase) return restart();
+    if (heap->textEnd >= heap->unitsBase)
+        return restart();
 
     if (fsChild != 0) {
         if (fsChild <= heap->textEnd) {
             fsChild = extendContexts<kChecked>(false, p);
-            if (damaged) return fail();
-            if (fsChild == 0) return restart();
+            if (damaged)
+                return fail();
+            if (fsChild == 0)
+                return restart();
         }
         if (--orderDrop == 0) {
             successor = fsChild;
-            if (topContext != currentContext) --heap->textEnd;
+            if (topContext != currentContext)
+                --heap->textEnd;
         }
     } else {
         hit->setChild(successor);
@@ -247,14 +280,17 @@ bool Model::updateModelWith() {
     // coder checked each of them on its way down to currentContext.
     uint32_t steps = 0;
     for (uint32_t pcRef = topContext; pcRef != currentContext;) {
-        if (++steps > kMaxOrder) return fail();
+        if (++steps > kMaxOrder)
+            return fail();
         ContextRecord* pc = contextAt(pcRef);
         const uint32_t k = pc->stateCount();
-        if (k >= 256) return fail();
+        if (k >= 256)
+            return fail();
         if (k != 1) {
             if ((k & 1) == 0) {
                 uint32_t list = heap->growBlock(pc->stateList(), k >> 1);
-                if (list == 0) return restart();
+                if (list == 0)
+                    return restart();
                 pc->setStateList(list);
             }
             uint32_t sum = pc->freqSum();
@@ -262,7 +298,8 @@ bool Model::updateModelWith() {
             pc->setFreqSum(sum);
         } else {
             uint32_t listRef = heap->takeUnits(1);
-            if (listRef == 0) return restart();
+            if (listRef == 0)
+                return restart();
             StateRecord* list = stateAt(listRef);
             *list = *pc->onlyState();
             pc->setStateList(listRef);
@@ -291,7 +328,8 @@ bool Model::updateModelWith() {
         pcRef = pc->shorterContext();
     }
 
-    if (!checkedContext<kChecked>(fsChild)) return fail();
+    if (!checkedContext<kChecked>(fsChild))
+        return fail();
     currentContext = topContext = fsChild;
     return true;
 }
@@ -299,14 +337,16 @@ bool Model::updateModelWith() {
 template bool Model::updateModelWith<true>();
 template bool Model::updateModelWith<false>();
 
-void Model::halveFrequencies(ContextRecord* ctx) {
+void Model::halveFrequencies(ContextRecord* ctx)
+{
     StateRecord* list = listOf(ctx);
     StateRecord* hit = stateAt(hitState);
     const uint32_t oldCount = ctx->stateCount();
 
     // The state that overflowed goes first.
     StateRecord moved = *hit;
-    for (StateRecord* s = hit; s != list; --s) s[0] = s[-1];
+    for (StateRecord* s = hit; s != list; --s)
+        s[0] = s[-1];
     list[0] = moved;
 
     list[0].freq = uint8_t(list[0].freq + 4);
@@ -358,7 +398,8 @@ void Model::halveFrequencies(ContextRecord* ctx) {
     ctx->setFreqSum(sum);
     const uint32_t oldUnits = (oldCount + 1) >> 1;
     const uint32_t newUnits = (newCount + 1) >> 1;
-    if (oldUnits != newUnits) ctx->setStateList(heap->shrinkBlock(ctx->stateList(), oldUnits, newUnits));
+    if (oldUnits != newUnits)
+        ctx->setStateList(heap->shrinkBlock(ctx->stateList(), oldUnits, newUnits));
     hitState = ctx->stateList();
 }
 

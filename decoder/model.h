@@ -24,8 +24,8 @@ enum : uint8_t { kMasked = 0x00, kOpen = 0xFF };
 
 enum : uint32_t {
     kMaxOrder = 16,
-    kMaxFreq = 124,       // a frequency above this halves the context
-    kBinScaleBits = 14,   // one-state contexts code against 2^14
+    kMaxFreq = 124,     // a frequency above this halves the context
+    kBinScaleBits = 14, // one-state contexts code against 2^14
     kBinScale = 1u << kBinScaleBits,
 };
 
@@ -66,12 +66,14 @@ struct EscapeEstimator {
     uint8_t countdown;
 
     // The escape scale for one use; the estimator keeps the rest.
-    uint32_t takeScale() {
+    uint32_t takeScale()
+    {
         uint32_t r = uint32_t(sum) >> shift;
         sum = uint16_t(sum - r);
         return r != 0 ? r : 1;
     }
-    void noteHit() {
+    void noteHit()
+    {
         if (shift < 7 && --countdown == 0) {
             sum = uint16_t(sum * 2);
             countdown = uint8_t(3 << shift);
@@ -98,8 +100,10 @@ public:
     bool startModel(int order);
     // What startModel asks before it touches anything: a heap, an order in
     // range, and for a continuation a model left in this heap.
-    bool canStart(int order) const {
-        if (heap->sizeBytes() == 0 || order < 1 || order > int(kMaxOrder)) return false;
+    bool canStart(int order) const
+    {
+        if (heap->sizeBytes() == 0 || order < 1 || order > int(kMaxOrder))
+            return false;
         return order >= 2 || hasModel();
     }
     void halveFrequencies(ContextRecord* ctx);
@@ -111,7 +115,10 @@ public:
     void dropModel() { ready = false; }
 
     // ---- references ----
-    ContextRecord* contextAt(uint32_t ref) const { return reinterpret_cast<ContextRecord*>(base + ref); }
+    ContextRecord* contextAt(uint32_t ref) const
+    {
+        return reinterpret_cast<ContextRecord*>(base + ref);
+    }
     StateRecord* stateAt(uint32_t ref) const { return reinterpret_cast<StateRecord*>(base + ref); }
     uint32_t refOf(const void* p) const { return uint32_t(static_cast<const uint8_t*>(p) - base); }
     StateRecord* listOf(const ContextRecord* ctx) const { return stateAt(ctx->stateList()); }
@@ -120,24 +127,31 @@ public:
     // its state list lie inside the heap and its counts make sense; then
     // everything the coders and the update touch is inside the heap. (Kept
     // to a few compares: it runs for every context entered.)
-    bool validContext(uint32_t ref) const {
-        if (ref > contextLimit) return false;
+    bool validContext(uint32_t ref) const
+    {
+        if (ref > contextLimit)
+            return false;
         const ContextRecord* ctx = contextAt(ref);
         uint32_t n = ctx->stateCount();
-        if (n == 1) return true;
-        return n - 2 <= 254 && ctx->freqSum() != 0 && ctx->stateList() <= heapSize - n * uint32_t(sizeof(StateRecord));
+        if (n == 1)
+            return true;
+        return n - 2 <= 254 && ctx->freqSum() != 0 &&
+               ctx->stateList() <= heapSize - n * uint32_t(sizeof(StateRecord));
     }
 
     // ---- one-state contexts ----
-    uint16_t* binaryProb(ContextRecord* ctx) {
+    uint16_t* binaryProb(ContextRecord* ctx)
+    {
         const StateRecord* rs = ctx->onlyState();
         prevHighFlag = model_tables::highSymbolFlag[stateAt(hitState)->symbol];
         uint32_t shorterCount = contextAt(ctx->shorterContext())->stateCount();
-        uint32_t column = lastHit + model_tables::suffixSizeClass[(shorterCount - 1) & 255] + prevHighFlag +
-                          2 * model_tables::highSymbolFlag[rs->symbol] + ((uint32_t(runScore) >> 26) & 32);
+        uint32_t column = lastHit + model_tables::suffixSizeClass[(shorterCount - 1) & 255] +
+                          prevHighFlag + 2 * model_tables::highSymbolFlag[rs->symbol] +
+                          ((uint32_t(runScore) >> 26) & 32);
         return &binProb[(rs->freq - 1) & 127][column];
     }
-    void binaryHit(uint16_t* prob, ContextRecord* ctx) {
+    void binaryHit(uint16_t* prob, ContextRecord* ctx)
+    {
         StateRecord* rs = ctx->onlyState();
         hitState = refOf(rs);
         rs->freq = uint8_t(rs->freq + (rs->freq < 128));
@@ -145,7 +159,8 @@ public:
         lastHit = 1;
         ++runScore;
     }
-    void binaryEscape(uint16_t* prob, ContextRecord* ctx) {
+    void binaryEscape(uint16_t* prob, ContextRecord* ctx)
+    {
         *prob = uint16_t(*prob - ((*prob + 32) >> 7));
         escapeSeed = model_tables::escapeSeedTable[*prob >> 10];
         maskedCount = 1;
@@ -155,16 +170,19 @@ public:
     }
 
     // ---- contexts of several states, first attempt ----
-    void firstStateHit(ContextRecord* ctx, StateRecord* s, uint32_t scale) {
+    void firstStateHit(ContextRecord* ctx, StateRecord* s, uint32_t scale)
+    {
         lastHit = 2 * s->freq > scale ? 1 : 0;
         runScore += lastHit;
         hitState = refOf(s);
         s->freq = uint8_t(s->freq + 4);
         ctx->setFreqSum(ctx->freqSum() + 4);
-        if (s->freq > kMaxFreq) halveFrequencies(ctx);
+        if (s->freq > kMaxFreq)
+            halveFrequencies(ctx);
     }
     // s is a later state of the list (index 1 or more).
-    void laterStateHit(ContextRecord* ctx, StateRecord* s) {
+    void laterStateHit(ContextRecord* ctx, StateRecord* s)
+    {
         hitState = refOf(s);
         s->freq = uint8_t(s->freq + 4);
         ctx->setFreqSum(ctx->freqSum() + 4);
@@ -173,15 +191,18 @@ public:
             s[0] = s[-1];
             s[-1] = t;
             hitState = refOf(s - 1);
-            if (s[-1].freq > kMaxFreq) halveFrequencies(ctx);
+            if (s[-1].freq > kMaxFreq)
+                halveFrequencies(ctx);
         }
     }
-    void firstEscape(ContextRecord* ctx) {
+    void firstEscape(ContextRecord* ctx)
+    {
         prevHighFlag = model_tables::highSymbolFlag[stateAt(hitState)->symbol];
         uint32_t n = ctx->stateCount();
         maskedCount = n;
         const StateRecord* s = listOf(ctx);
-        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = kMasked;
+        for (uint32_t i = 0; i < n; ++i)
+            symbolMask[s[i].symbol] = kMasked;
         hitState = 0;
     }
 
@@ -194,50 +215,60 @@ public:
     // its number of states, e the estimator and scale the escape's share.
     // PastOrderZero: the escape left the order-0 context. Damaged: a
     // reference or a count that a sound model cannot have.
-    MRV_HOT_INLINE Descent escapeDescent(uint8_t* const heapBase, ContextRecord*& ctx, uint32_t& count,
-                                         EscapeEstimator*& e, uint32_t& scale) {
+    MRV_HOT_INLINE Descent escapeDescent(uint8_t* const heapBase, ContextRecord*& ctx,
+                                         uint32_t& count, EscapeEstimator*& e, uint32_t& scale)
+    {
         uint32_t n;
         do {
             const uint32_t shorter = ctx->shorterContext();
-            if (shorter == 0) return Descent::PastOrderZero;
-            if (++orderDrop > orderLimit || !validContext(shorter)) return Descent::Damaged;
+            if (shorter == 0)
+                return Descent::PastOrderZero;
+            if (++orderDrop > orderLimit || !validContext(shorter))
+                return Descent::Damaged;
             currentContext = shorter;
             ctx = reinterpret_cast<ContextRecord*>(heapBase + shorter);
             n = ctx->stateCount();
         } while (n == maskedCount);
         const uint32_t open = n - maskedCount;
-        if (open - 1 > 254) return Descent::Damaged;
+        if (open - 1 > 254)
+            return Descent::Damaged;
         count = n;
         e = pickEstimator(ctx, open, scale);
         return Descent::Found;
     }
-    EscapeEstimator* pickEstimator(const ContextRecord* ctx, uint32_t unmasked, uint32_t& scale) {
+    EscapeEstimator* pickEstimator(const ContextRecord* ctx, uint32_t unmasked, uint32_t& scale)
+    {
         uint32_t n = ctx->stateCount();
         if (n == 256) {
             scale = 1;
             return &fixedEstimator;
         }
         int shorterCount = int(contextAt(ctx->shorterContext())->stateCount());
-        uint32_t column = (int(unmasked) < shorterCount - int(n) ? 1u : 0u) + (ctx->freqSum() < 11 * n ? 2u : 0u) +
-                          (maskedCount > unmasked ? 4u : 0u) + prevHighFlag;
+        uint32_t column = (int(unmasked) < shorterCount - int(n) ? 1u : 0u) +
+                          (ctx->freqSum() < 11 * n ? 2u : 0u) + (maskedCount > unmasked ? 4u : 0u) +
+                          prevHighFlag;
         EscapeEstimator* e = &escapeEstimators[model_tables::diffClass[unmasked - 1]][column];
         scale = e->takeScale();
         return e;
     }
-    void maskedHit(EscapeEstimator* e, ContextRecord* ctx, StateRecord* s) {
+    void maskedHit(EscapeEstimator* e, ContextRecord* ctx, StateRecord* s)
+    {
         e->noteHit();
         hitState = refOf(s);
         s->freq = uint8_t(s->freq + 4);
         ctx->setFreqSum(ctx->freqSum() + 4);
-        if (s->freq > kMaxFreq) halveFrequencies(ctx);
+        if (s->freq > kMaxFreq)
+            halveFrequencies(ctx);
         clearMask();
         runScore = runScoreReset;
     }
     // Every symbol of the context is now excluded (some already were).
-    void maskedEscape(EscapeEstimator* e, uint32_t scale, const ContextRecord* ctx) {
+    void maskedEscape(EscapeEstimator* e, uint32_t scale, const ContextRecord* ctx)
+    {
         uint32_t n = ctx->stateCount();
         const StateRecord* s = listOf(ctx);
-        for (uint32_t i = 0; i < n; ++i) symbolMask[s[i].symbol] = kMasked;
+        for (uint32_t i = 0; i < n; ++i)
+            symbolMask[s[i].symbol] = kMasked;
         e->sum = uint16_t(e->sum + scale);
         maskedCount = n;
     }
@@ -248,10 +279,14 @@ public:
     // anything else updates the model. `current` becomes the context of the
     // next symbol (the coders keep it in a register). False only when a
     // damaged reference was found.
-    MRV_HOT_INLINE bool moveOn(uint32_t child, uint32_t& current) { return moveOnWith<true>(child, current); }
+    MRV_HOT_INLINE bool moveOn(uint32_t child, uint32_t& current)
+    {
+        return moveOnWith<true>(child, current);
+    }
     // The same for a model that only ever saw its own encoder's decisions,
     // without the reference checks.
-    MRV_HOT_INLINE bool moveOnTrusted(uint32_t child, uint32_t& current) {
+    MRV_HOT_INLINE bool moveOnTrusted(uint32_t child, uint32_t& current)
+    {
         return moveOnWith<false>(child, current);
     }
 
@@ -286,24 +321,24 @@ public:
     EscapeEstimator fixedEstimator = {};
 
 private:
-    template <bool kChecked>
-    MRV_HOT_INLINE bool moveOnWith(uint32_t child, uint32_t& current) {
+    template <bool kChecked> MRV_HOT_INLINE bool moveOnWith(uint32_t child, uint32_t& current)
+    {
         if (orderDrop == 0 && child > heap->textEnd) {
-            if (kChecked && !validContext(child)) return false;
+            if (kChecked && !validContext(child))
+                return false;
             currentContext = topContext = child;
             current = child;
             return true;
         }
-        if (!updateModelWith<kChecked>()) return false;
+        if (!updateModelWith<kChecked>())
+            return false;
         current = currentContext;
         return true;
     }
-    template <bool kChecked>
-    bool updateModelWith();
-    template <bool kChecked>
-    uint32_t extendContexts(bool skip, StateRecord* p1);
-    template <bool kChecked>
-    bool checkedContext(uint32_t ref) const {
+    template <bool kChecked> bool updateModelWith();
+    template <bool kChecked> uint32_t extendContexts(bool skip, StateRecord* p1);
+    template <bool kChecked> bool checkedContext(uint32_t ref) const
+    {
         return !kChecked || validContext(ref);
     }
     bool ready = false;

@@ -13,7 +13,8 @@ struct ClassTables {
 
 // 1..4 in steps of 1, 6..12 in steps of 2, 15..24 in steps of 3, 28..128 in
 // steps of 4: fine grain for the small lists that dominate, coarse above.
-constexpr ClassTables buildClassTables() {
+constexpr ClassTables buildClassTables()
+{
     ClassTables t{};
     uint32_t units = 0;
     for (uint32_t i = 0; i < kClassCount; ++i) {
@@ -23,14 +24,16 @@ constexpr ClassTables buildClassTables() {
     }
     uint32_t cls = 0;
     for (uint32_t n = 1; n <= kMaxBlockUnits; ++n) {
-        if (t.classUnits[cls] < n) ++cls;
+        if (t.classUnits[cls] < n)
+            ++cls;
         t.unitsToClass[n - 1] = uint8_t(cls);
     }
     return t;
 }
 
 constexpr ClassTables kTables = buildClassTables();
-static_assert(kTables.classUnits[kClassCount - 1] == kMaxBlockUnits, "the last class holds 128 units");
+static_assert(kTables.classUnits[kClassCount - 1] == kMaxBlockUnits,
+              "the last class holds 128 units");
 
 // While merging, a free block's first unit is a header: stamp, unit count and
 // the links of a circular list. The stamp cannot start a live block: contexts
@@ -38,46 +41,66 @@ static_assert(kTables.classUnits[kClassCount - 1] == kMaxBlockUnits, "the last c
 constexpr uint32_t kMergeStamp = 0xFFFF;
 constexpr uint32_t kMaxMergedUnits = 0x10000; // the count field is 16 bits
 
-void* allocateFromLibrary(size_t bytes) { return std::malloc(bytes); }
-void releaseToLibrary(void* block, size_t) { std::free(block); }
+void* allocateFromLibrary(size_t bytes)
+{
+    return std::malloc(bytes);
+}
+void releaseToLibrary(void* block, size_t)
+{
+    std::free(block);
+}
 const HeapMemorySource kLibraryMemory = {allocateFromLibrary, releaseToLibrary};
 const HeapMemorySource* gMemorySource = &kLibraryMemory;
 
 } // namespace
 
-void setHeapMemorySource(const HeapMemorySource* source) { gMemorySource = source ? source : &kLibraryMemory; }
+void setHeapMemorySource(const HeapMemorySource* source)
+{
+    gMemorySource = source ? source : &kLibraryMemory;
+}
 
 const uint8_t ModelHeap::classUnits[kClassCount] = {
-    1, 2, 3, 4, 6, 8, 10, 12, 15, 18, 21, 24, 28, 32, 36, 40, 44, 48, 52,
+    1,  2,  3,  4,  6,  8,  10, 12, 15, 18, 21, 24,  28,  32,  36,  40,  44,  48,  52,
     56, 60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 100, 104, 108, 112, 116, 120, 124, 128};
 
 const uint8_t ModelHeap::unitsToClass[kMaxBlockUnits] = {
-#define MRV_ROW(k) kTables.unitsToClass[k], kTables.unitsToClass[k + 1], kTables.unitsToClass[k + 2], kTables.unitsToClass[k + 3]
-    MRV_ROW(0), MRV_ROW(4), MRV_ROW(8), MRV_ROW(12), MRV_ROW(16), MRV_ROW(20), MRV_ROW(24), MRV_ROW(28),
-    MRV_ROW(32), MRV_ROW(36), MRV_ROW(40), MRV_ROW(44), MRV_ROW(48), MRV_ROW(52), MRV_ROW(56), MRV_ROW(60),
-    MRV_ROW(64), MRV_ROW(68), MRV_ROW(72), MRV_ROW(76), MRV_ROW(80), MRV_ROW(84), MRV_ROW(88), MRV_ROW(92),
-    MRV_ROW(96), MRV_ROW(100), MRV_ROW(104), MRV_ROW(108), MRV_ROW(112), MRV_ROW(116), MRV_ROW(120), MRV_ROW(124)
+#define MRV_ROW(k)                                                                                 \
+    kTables.unitsToClass[k], kTables.unitsToClass[k + 1], kTables.unitsToClass[k + 2],             \
+        kTables.unitsToClass[k + 3]
+    MRV_ROW(0),   MRV_ROW(4),   MRV_ROW(8),   MRV_ROW(12), MRV_ROW(16),  MRV_ROW(20),  MRV_ROW(24),
+    MRV_ROW(28),  MRV_ROW(32),  MRV_ROW(36),  MRV_ROW(40), MRV_ROW(44),  MRV_ROW(48),  MRV_ROW(52),
+    MRV_ROW(56),  MRV_ROW(60),  MRV_ROW(64),  MRV_ROW(68), MRV_ROW(72),  MRV_ROW(76),  MRV_ROW(80),
+    MRV_ROW(84),  MRV_ROW(88),  MRV_ROW(92),  MRV_ROW(96), MRV_ROW(100), MRV_ROW(104), MRV_ROW(108),
+    MRV_ROW(112), MRV_ROW(116), MRV_ROW(120), MRV_ROW(124)
 #undef MRV_ROW
 };
 
-ModelHeap::~ModelHeap() { heapRelease(); }
+ModelHeap::~ModelHeap()
+{
+    heapRelease();
+}
 
-bool ModelHeap::heapReserve(uint32_t mib) {
-    if (mib < 1 || mib > 256) return false;
+bool ModelHeap::heapReserve(uint32_t mib)
+{
+    if (mib < 1 || mib > 256)
+        return false;
     uint32_t wanted = mib << 20;
-    if (base != nullptr && size == wanted) return true;
+    if (base != nullptr && size == wanted)
+        return true;
     heapRelease();
     // Not cleared: the model only reads what it wrote since the last reset,
     // and untouched pages then never become resident.
     source = gMemorySource;
     base = static_cast<uint8_t*>(source->allocate(wanted));
-    if (base == nullptr) return false;
+    if (base == nullptr)
+        return false;
     size = wanted;
     ++allocationCount;
     return true;
 }
 
-void ModelHeap::heapRelease() {
+void ModelHeap::heapRelease()
+{
     if (size != 0 || base != nullptr) {
         source->release(base, size);
         base = nullptr;
@@ -86,26 +109,32 @@ void ModelHeap::heapRelease() {
     }
 }
 
-void ModelHeap::heapReset() {
-    for (uint32_t& head : freeHeads) head = 0;
+void ModelHeap::heapReset()
+{
+    for (uint32_t& head : freeHeads)
+        head = 0;
     textEnd = 0;
     highMark = size;
     unitsBase = lowMark = size - (size / 96) * 84;
     glueCountdown = 0;
 }
 
-uint32_t ModelHeap::moveToLargerBlock(uint32_t block, uint32_t oldUnits) {
+uint32_t ModelHeap::moveToLargerBlock(uint32_t block, uint32_t oldUnits)
+{
     uint32_t moved = takeUnits(oldUnits + 1);
-    if (moved == 0) return 0;
+    if (moved == 0)
+        return 0;
     std::memcpy(base + moved, base + block, oldUnits * kUnitSize);
     pushFree(block, unitsToClass[oldUnits - 1]);
     return moved;
 }
 
-uint32_t ModelHeap::shrinkBlock(uint32_t block, uint32_t oldUnits, uint32_t newUnits) {
+uint32_t ModelHeap::shrinkBlock(uint32_t block, uint32_t oldUnits, uint32_t newUnits)
+{
     uint32_t oldClass = unitsToClass[oldUnits - 1];
     uint32_t newClass = unitsToClass[newUnits - 1];
-    if (oldClass == newClass) return block;
+    if (oldClass == newClass)
+        return block;
     if (freeHeads[newClass] != 0) {
         uint32_t moved = popFree(newClass);
         std::memcpy(base + moved, base + block, newUnits * kUnitSize);
@@ -116,7 +145,8 @@ uint32_t ModelHeap::shrinkBlock(uint32_t block, uint32_t oldUnits, uint32_t newU
     return block;
 }
 
-void ModelHeap::splitBlock(uint32_t block, uint32_t oldClass, uint32_t newClass) {
+void ModelHeap::splitBlock(uint32_t block, uint32_t oldClass, uint32_t newClass)
+{
     uint32_t rest = classUnits[oldClass] - classUnits[newClass];
     uint32_t tail = block + classUnits[newClass] * kUnitSize;
     uint32_t restClass = unitsToClass[rest - 1];
@@ -130,11 +160,13 @@ void ModelHeap::splitBlock(uint32_t block, uint32_t oldClass, uint32_t newClass)
     pushFree(tail, unitsToClass[rest - 1]);
 }
 
-uint32_t ModelHeap::takeUnitsSlow(uint32_t sizeClass) {
+uint32_t ModelHeap::takeUnitsSlow(uint32_t sizeClass)
+{
     if (glueCountdown == 0) {
         glueCountdown = 255;
         mergeFreeBlocks();
-        if (freeHeads[sizeClass] != 0) return popFree(sizeClass);
+        if (freeHeads[sizeClass] != 0)
+            return popFree(sizeClass);
     }
     for (uint32_t larger = sizeClass + 1; larger < kClassCount; ++larger) {
         if (freeHeads[larger] != 0) {
@@ -152,8 +184,10 @@ uint32_t ModelHeap::takeUnitsSlow(uint32_t sizeClass) {
     return 0;
 }
 
-void ModelHeap::mergeFreeBlocks() {
-    if (lowMark != highMark) base[lowMark] = 0; // the gap must never look stamped
+void ModelHeap::mergeFreeBlocks()
+{
+    if (lowMark != highMark)
+        base[lowMark] = 0; // the gap must never look stamped
 
     // The list's sentinel is reference 0; its links live here, not in the heap.
     uint32_t sentinelNext = 0;
@@ -161,10 +195,16 @@ void ModelHeap::mergeFreeBlocks() {
     auto next = [&](uint32_t ref) { return ref == 0 ? sentinelNext : load32(base + ref + 4); };
     auto prev = [&](uint32_t ref) { return ref == 0 ? sentinelPrev : load32(base + ref + 8); };
     auto setNext = [&](uint32_t ref, uint32_t to) {
-        if (ref == 0) sentinelNext = to; else store32(base + ref + 4, to);
+        if (ref == 0)
+            sentinelNext = to;
+        else
+            store32(base + ref + 4, to);
     };
     auto setPrev = [&](uint32_t ref, uint32_t to) {
-        if (ref == 0) sentinelPrev = to; else store32(base + ref + 8, to);
+        if (ref == 0)
+            sentinelPrev = to;
+        else
+            store32(base + ref + 8, to);
     };
     auto unlink = [&](uint32_t ref) {
         uint32_t after = next(ref);
@@ -194,10 +234,13 @@ void ModelHeap::mergeFreeBlocks() {
             // The first context sits in the heap's last unit and is never
             // freed, so a free block always has a neighbour; the bound only
             // keeps a damaged heap from being read past its end.
-            if (neighbour + kUnitSize > size) break;
-            if (load16(base + neighbour) != kMergeStamp) break;
+            if (neighbour + kUnitSize > size)
+                break;
+            if (load16(base + neighbour) != kMergeStamp)
+                break;
             uint32_t joined = units + count(neighbour);
-            if (joined >= kMaxMergedUnits) break;
+            if (joined >= kMaxMergedUnits)
+                break;
             unlink(neighbour);
             store16(base + block + 2, joined);
         }

@@ -48,14 +48,19 @@ public:
 
     // The fast paths are inline: a deep model takes a unit for almost every
     // byte it codes.
-    uint32_t takeContextUnit() {
-        if (highMark != lowMark) return highMark -= kUnitSize;
-        if (freeHeads[0] != 0) return popFree(0);
+    uint32_t takeContextUnit()
+    {
+        if (highMark != lowMark)
+            return highMark -= kUnitSize;
+        if (freeHeads[0] != 0)
+            return popFree(0);
         return takeUnitsSlow(0);
     }
-    uint32_t takeUnits(uint32_t units) { // 1..128
+    uint32_t takeUnits(uint32_t units)
+    { // 1..128
         uint32_t sizeClass = unitsToClass[units - 1];
-        if (freeHeads[sizeClass] != 0) return popFree(sizeClass);
+        if (freeHeads[sizeClass] != 0)
+            return popFree(sizeClass);
         uint32_t bytesWanted = classUnits[sizeClass] * kUnitSize;
         if (lowMark + bytesWanted <= highMark) {
             uint32_t block = lowMark;
@@ -66,16 +71,20 @@ public:
     }
     // For a block of oldUnits units that must hold one unit more. None when no
     // block is left; the old block then stays in place.
-    uint32_t growBlock(uint32_t block, uint32_t oldUnits) {
-        if (unitsToClass[oldUnits - 1] == unitsToClass[oldUnits]) return block;
+    uint32_t growBlock(uint32_t block, uint32_t oldUnits)
+    {
+        if (unitsToClass[oldUnits - 1] == unitsToClass[oldUnits])
+            return block;
         return moveToLargerBlock(block, oldUnits);
     }
     uint32_t shrinkBlock(uint32_t block, uint32_t oldUnits, uint32_t newUnits);
-    void pushFree(uint32_t block, uint32_t sizeClass) {
+    void pushFree(uint32_t block, uint32_t sizeClass)
+    {
         store32(base + block, freeHeads[sizeClass]);
         freeHeads[sizeClass] = block;
     }
-    uint32_t popFree(uint32_t sizeClass) {
+    uint32_t popFree(uint32_t sizeClass)
+    {
         uint32_t block = freeHeads[sizeClass];
         freeHeads[sizeClass] = load32(base + block);
         return block;

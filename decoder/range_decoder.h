@@ -27,29 +27,34 @@ struct RangeDecoder {
     uint32_t readsPastEnd;
 
     // Past the end of the stored bytes the owner delivers zeros.
-    uint8_t nextByte() {
+    uint8_t nextByte()
+    {
         if (io->inCount != 0) {
             --io->inCount;
             return *io->inCursor++;
         }
         uint8_t b = owner->FillInput(*io);
-        if (io->inCount == 0 && io->inCursor == io->inBuffer) ++readsPastEnd;
+        if (io->inCount == 0 && io->inCursor == io->inBuffer)
+            ++readsPastEnd;
         return b;
     }
 
-    void start(IoBuffers& buffers, EntryDataIo& source) {
+    void start(IoBuffers& buffers, EntryDataIo& source)
+    {
         io = &buffers;
         owner = &source;
         low = 0;
         range = 0xFFFFFFFFu;
         code = 0;
         readsPastEnd = 0;
-        for (int i = 0; i < 4; ++i) code = (code << 8) | nextByte();
+        for (int i = 0; i < 4; ++i)
+            code = (code << 8) | nextByte();
     }
 
     // Splits the range into scale parts; false when the interval is too
     // narrow for that (only a damaged stream gets there).
-    bool setScale(uint32_t scale) {
+    bool setScale(uint32_t scale)
+    {
         range /= scale;
         return range != 0;
     }
@@ -62,14 +67,17 @@ struct RangeDecoder {
     // One-state contexts code against 2^14.
     void setBinaryScale() { range >>= 14; }
 
-    void consume(uint32_t lowCount, uint32_t highCount) {
+    void consume(uint32_t lowCount, uint32_t highCount)
+    {
         low += range * lowCount;
         range *= highCount - lowCount;
     }
-    void normalize() {
+    void normalize()
+    {
         for (;;) {
             if ((low ^ (low + range)) >= kRangeTop) {
-                if (range >= kRangeBottom) break;
+                if (range >= kRangeBottom)
+                    break;
                 range = (0u - low) & (kRangeBottom - 1);
             }
             code = (code << 8) | nextByte();

@@ -28,9 +28,11 @@ struct EncodedBytes {
 
     // Hands the full part of the buffer to the sink; returns where the next
     // byte goes.
-    uint8_t* drain(uint8_t* cursor) {
+    uint8_t* drain(uint8_t* cursor)
+    {
         size_t used = size_t(cursor - bytes);
-        if (used != 0 && !sink->PutBytes(bytes, used)) failed = true;
+        if (used != 0 && !sink->PutBytes(bytes, used))
+            failed = true;
         total += used;
         return bytes;
     }
@@ -53,7 +55,9 @@ struct CoderAccount {
     uint32_t shadowRange = 0xFFFFFFFFu;
     uint64_t shadowBytes = 0;
 
-    void interval(uint32_t before, uint32_t unit, uint32_t size, uint32_t scale, uint32_t shadowUnit) {
+    void interval(uint32_t before, uint32_t unit, uint32_t size, uint32_t scale,
+                  uint32_t shadowUnit)
+    {
         idealBits += std::log2(double(scale) / size);
         truncationBits += std::log2(double(before) / (double(unit) * scale));
         shadowRange = shadowUnit * size;
@@ -62,7 +66,8 @@ struct CoderAccount {
             ++shadowBytes;
         }
     }
-    void report(uint64_t written) const {
+    void report(uint64_t written) const
+    {
         // The shadow coder ends with five bytes (its carry byte and four of low).
         fprintf(stderr,
                 "coder: written %llu bytes; ideal %.0f, truncation %.0f, cuts %.0f; "
@@ -82,34 +87,42 @@ struct RangeEncoder {
     CoderAccount account;
 #endif
 
-    void start(EncodedBytes& buffer) {
+    void start(EncodedBytes& buffer)
+    {
         out = &buffer;
         low = 0;
         range = 0xFFFFFFFFu;
         cursor = buffer.bytes;
     }
-    void encode(uint32_t lowCount, uint32_t highCount, uint32_t scale) {
+    void encode(uint32_t lowCount, uint32_t highCount, uint32_t scale)
+    {
 #ifdef MRV_CODER_ACCOUNTING
-        account.interval(range, range / scale, highCount - lowCount, scale, account.shadowRange / scale);
+        account.interval(range, range / scale, highCount - lowCount, scale,
+                         account.shadowRange / scale);
 #endif
         range /= scale;
         low += range * lowCount;
         range *= highCount - lowCount;
     }
-    void encodeBinary(uint32_t lowCount, uint32_t highCount) {
+    void encodeBinary(uint32_t lowCount, uint32_t highCount)
+    {
 #ifdef MRV_CODER_ACCOUNTING
-        account.interval(range, range >> 14, highCount - lowCount, 1u << 14, account.shadowRange >> 14);
+        account.interval(range, range >> 14, highCount - lowCount, 1u << 14,
+                         account.shadowRange >> 14);
 #endif
         range >>= 14;
         low += range * lowCount;
         range *= highCount - lowCount;
     }
-    void normalize() {
+    void normalize()
+    {
         // Usually no byte is due: one test for that, not two.
-        if (((low ^ (low + range)) >= kRangeTop) & (range >= kRangeBottom)) return;
+        if (((low ^ (low + range)) >= kRangeTop) & (range >= kRangeBottom))
+            return;
         for (;;) {
             if ((low ^ (low + range)) >= kRangeTop) {
-                if (range >= kRangeBottom) break;
+                if (range >= kRangeBottom)
+                    break;
 #ifdef MRV_CODER_ACCOUNTING
                 account.cutBits += std::log2(double(range) / ((0u - low) & (kRangeBottom - 1)));
 #endif
@@ -122,7 +135,8 @@ struct RangeEncoder {
     }
     // Four bytes of low: the decoder's code register then holds exactly the
     // last interval's start, and it never reads past them.
-    bool finish() {
+    bool finish()
+    {
         for (int i = 0; i < 4; ++i) {
             put(uint8_t(low >> 24));
             low <<= 8;
@@ -133,10 +147,15 @@ struct RangeEncoder {
 #endif
         return !out->failed;
     }
-    uint64_t bytesWritten() const { return out->total + size_t(cursor - out->bytes); }
+    uint64_t bytesWritten() const
+    {
+        return out->total + size_t(cursor - out->bytes);
+    }
 
-    void put(uint8_t byte) {
+    void put(uint8_t byte)
+    {
         *cursor++ = byte;
-        if (cursor == out->bytes + EncodedBytes::kCapacity) cursor = out->drain(cursor);
+        if (cursor == out->bytes + EncodedBytes::kCapacity)
+            cursor = out->drain(cursor);
     }
 };

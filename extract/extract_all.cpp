@@ -187,8 +187,8 @@ int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcom
         reader.SetDisplay(job.display);
         // The target's file is closed before the reader's release moves the
         // current directory.
-        ExtractionTarget target(job.destination,
-                                reporter, job.display != nullptr ? job.display->Window() : job.owner);
+        ExtractionTarget target(job.destination, reporter,
+                                job.display != nullptr ? job.display->Window() : job.owner);
         Run run = {job, reporter, reader, target, out};
         result = ExtractEntries(run);
     }

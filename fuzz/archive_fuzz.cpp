@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     {
         std::ofstream archive(tree.ArchivePath(), std::ios::binary);
-        archive.write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
+        archive.write(reinterpret_cast<const char*>(data + 4),
+                      static_cast<std::streamsize>(size - 4));
     }
     if ((data[3] & 1) != 0) {
         // Files already there bring the replace question into play.

@@ -25,7 +25,8 @@ bool Save(const std::string& path, const Bytes& bytes)
 
 Bytes Text(size_t size, uint32_t seed)
 {
-    static const char* const words[] = {"the ", "archive ", "entry ", "model ", "data\r\n", "of ", "a "};
+    static const char* const words[] = {"the ",     "archive ", "entry ", "model ",
+                                        "data\r\n", "of ",      "a "};
     Bytes bytes;
     uint32_t x = seed;
     while (bytes.size() < size) {
@@ -61,7 +62,8 @@ bool ArchiveSeeds(const std::string& folder)
     archives[3].mainHeader.comment = "A comment\nover two lines";
     {
         WriterEntry timed = StoredEntry("a", Text(40, 7));
-        AppendUtRecord(timed.extra, 0x01D9000000000000ull, 0x01D9000000000000ull, 0x01D9100000000000ull);
+        AppendUtRecord(timed.extra, 0x01D9000000000000ull, 0x01D9000000000000ull,
+                       0x01D9100000000000ull);
         archives[4].Add(timed);
     }
     archives[5].mainHeader.comment = "@@1|{DEFAULT}\\sub|Title|About|run.exe|Go?";
@@ -117,7 +119,8 @@ bool DecodeSeeds(const std::string& folder)
     Model model(heap);
     Sink first, second;
     Bytes a = Text(3000, 40), b = Text(3000, 41);
-    if (!encodeEntry(model, a.data(), a.size(), 6, first) || !encodeEntry(model, b.data(), b.size(), 1, second))
+    if (!encodeEntry(model, a.data(), a.size(), 6, first) ||
+        !encodeEntry(model, b.data(), b.size(), 1, second))
         return false;
     // The target splits the stream in halves; bytes after an entry's end are
     // never read, so the shorter part is padded to the other's length.

@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("a name that fits was refused, or one too long accepted", "", name.data(), normalized);
 
     char* joined = static_cast<char*>(malloc(kPathSize));
-    if (JoinPaths(joined, folder, name.data()) != nullptr && strnlen(joined, kPathSize) >= kPathSize)
+    if (JoinPaths(joined, folder, name.data()) != nullptr &&
+        strnlen(joined, kPathSize) >= kPathSize)
         Fail("joined path overflows", folder, name.data(), "");
 
     // The extraction's own decision, on the raw name.

@@ -72,7 +72,7 @@ struct Components {
     const char* start[kMost];
     int length[kMost];
     int count = 0;
-    int climbs = 0;         // ".." above the start of a relative path, kept to compare
+    int climbs = 0; // ".." above the start of a relative path, kept to compare
     bool odd = false;
 };
 
@@ -81,7 +81,8 @@ bool TakeApart(const char* path, Components& parts)
     const char* p = path;
     if (HasDrive(p)) {
         char letter = p[0];
-        parts.drive = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+        parts.drive =
+            letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
         p += 2;
     }
     while (parts.rootSeparators < 2 && IsSeparatorAt(p)) {
@@ -160,8 +161,8 @@ PathPlace PlaceOfPath(const char* path, const char* folder)
         return PathPlace::Outside;
     const bool ignoreCase = PlatformNamesIgnoreCase();
     for (int i = 0; i < inFolder.count; ++i) {
-        if (!SameComponent(inPath.start[i], inPath.length[i], inFolder.start[i],
-                           inFolder.length[i], ignoreCase))
+        if (!SameComponent(inPath.start[i], inPath.length[i], inFolder.start[i], inFolder.length[i],
+                           ignoreCase))
             return PathPlace::Outside;
     }
     return inPath.count == inFolder.count ? PathPlace::Same : PathPlace::Inside;

@@ -10,7 +10,8 @@ ExtractionTarget::ExtractionTarget(const char* destinationFolder, Reporter& runR
                                    WindowHandle ownerWindow)
     : reporter(runReporter), owner(ownerWindow)
 {
-    CopyText(destination, destinationFolder != nullptr ? destinationFolder : "", sizeof destination);
+    CopyText(destination, destinationFolder != nullptr ? destinationFolder : "",
+             sizeof destination);
 }
 
 // Asked at most once per run: the remembered answer when there is one, none
@@ -98,7 +99,8 @@ bool ExtractionTarget::Open()
     // stays as it is until Close puts the new one there. When no such file
     // can be made, or its name does not fit a path, the entry fails as any
     // file that cannot be created does.
-    bool opened = replacesExisting ? file.OpenReplacement(outputPath) : file.OpenForWrite(outputPath);
+    bool opened =
+        replacesExisting ? file.OpenReplacement(outputPath) : file.OpenForWrite(outputPath);
     if (!opened) {
         file.Close();
         reporter.Report(owner, KindFatalError, IdCannotCreateFile, name);

@@ -62,8 +62,8 @@ bool IsUnsafeWindowsName(const char* name)
             p = PlatformCharNext(p);
         }
         const long length = p - start;
-        const bool dotOrDotDot = (length == 1 && start[0] == '.') ||
-                                 (length == 2 && start[0] == '.' && start[1] == '.');
+        const bool dotOrDotDot =
+            (length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.');
         if (last != nullptr && !dotOrDotDot && (*last == '.' || *last == ' '))
             return true;
         if (IsDeviceName(start, p))

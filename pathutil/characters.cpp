@@ -34,7 +34,8 @@ const char* FindCharacter(const char* s, uint16_t sought)
 const char* FindLastCharacter(const char* s, const char* limit, uint16_t sought)
 {
     const char* found = nullptr;
-    for (const char* p = s; *p != '\0' && (limit == nullptr || p < limit); p = PlatformCharNext(p)) {
+    for (const char* p = s; *p != '\0' && (limit == nullptr || p < limit);
+         p = PlatformCharNext(p)) {
         if (!CharactersDiffer(CharacterAt(p), sought))
             found = p;
     }
@@ -57,7 +58,8 @@ const char* FindNextSeparator(const char* s)
 const char* FindLastSeparator(const char* s, const char* limit)
 {
     const char* found = s;
-    for (const char* p = s; *p != '\0' && (limit == nullptr || p < limit); p = PlatformCharNext(p)) {
+    for (const char* p = s; *p != '\0' && (limit == nullptr || p < limit);
+         p = PlatformCharNext(p)) {
         if (IsSeparatorAt(p))
             found = p;
     }

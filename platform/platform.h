@@ -47,7 +47,7 @@ struct MappedView {
     const uint8_t* data = nullptr; // the first byte asked for
     void* base = nullptr;          // the start of what was mapped, aligned down
     size_t mappedSize = 0;
-    void* mapping = nullptr;       // the platform's mapping object, when it has one
+    void* mapping = nullptr; // the platform's mapping object, when it has one
 };
 // Maps `length` bytes that start `ahead` bytes past the stream's current
 // position, which does not move. False, with nothing mapped, when those bytes

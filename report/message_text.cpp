@@ -27,7 +27,8 @@ void PutNumber(Writer& writer, int32_t number)
     char digits[12];
     int count = 0;
     // Unsigned so that the most negative value has a magnitude too.
-    uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    uint32_t magnitude =
+        number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
     do {
         digits[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -44,8 +45,8 @@ void PutNumber(Writer& writer, int32_t number)
 // take only their first "%s" (`textOnce`), so that a second conversion in a
 // format never reads an argument that was not given; the reporter's formats
 // may also hold %i/%d, for the volume prompt's number.
-static uint32_t Compose(char* output, uint32_t size, const char* format, const char* text, int32_t number,
-                        bool textOnce)
+static uint32_t Compose(char* output, uint32_t size, const char* format, const char* text,
+                        int32_t number, bool textOnce)
 {
     if (output == nullptr || size == 0)
         return 0;

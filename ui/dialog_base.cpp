@@ -15,8 +15,8 @@ INT_PTR DialogBase::RunModal(int templateId, HWND parent)
 
 HWND DialogBase::CreateModeless(int templateId, HWND parent)
 {
-    return CreateDialogParamA(instanceHandle, MAKEINTRESOURCEA(templateId), parent, DialogRouterProc,
-                              reinterpret_cast<LPARAM>(this));
+    return CreateDialogParamA(instanceHandle, MAKEINTRESOURCEA(templateId), parent,
+                              DialogRouterProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CALLBACK DialogRouterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

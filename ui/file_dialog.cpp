@@ -73,8 +73,8 @@ BOOL FolderChooser::Choose()
 void FolderChooser::ShowDisplayedFolder()
 {
     char folder[kPathSize];
-    const LRESULT needed =
-        SendMessageA(GetParent(hookWindow), CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    const LRESULT needed = SendMessageA(GetParent(hookWindow), CDM_GETFOLDERPATH, sizeof folder,
+                                        reinterpret_cast<LPARAM>(folder));
     // A failure replies with a negative size, which as unsigned never fits.
     if (static_cast<ULONG_PTR>(needed) <= sizeof folder) {
         SetDlgItemTextA(hookWindow, kPathLine, folder);

@@ -9,7 +9,8 @@
 
 class FileDialog {
 public:
-    FileDialog(HWND owner, const char* filter, char* fileName, DWORD fileNameSize, const char* title);
+    FileDialog(HWND owner, const char* filter, char* fileName, DWORD fileNameSize,
+               const char* title);
     // The hook's result: 1 for WM_INITDIALOG, 0 otherwise in the base.
     virtual UINT_PTR HandleHookMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -52,9 +52,12 @@ static void FitFrameToDialog(HWND window, HWND dialog)
     RECT dialogRect;
     RECT frame;
     RECT client;
-    if (GetWindowRect(dialog, &dialogRect) && GetWindowRect(window, &frame) && GetClientRect(window, &client)) {
-        const int width = (dialogRect.right - dialogRect.left) + (frame.right - frame.left) - (client.right - client.left);
-        const int height = (dialogRect.bottom - dialogRect.top) + (frame.bottom - frame.top) - (client.bottom - client.top);
+    if (GetWindowRect(dialog, &dialogRect) && GetWindowRect(window, &frame) &&
+        GetClientRect(window, &client)) {
+        const int width = (dialogRect.right - dialogRect.left) + (frame.right - frame.left) -
+                          (client.right - client.left);
+        const int height = (dialogRect.bottom - dialogRect.top) + (frame.bottom - frame.top) -
+                           (client.bottom - client.top);
         MoveWindow(window, 0, 0, width, height, TRUE);
     }
 }
@@ -102,8 +105,9 @@ ATOM RegisterMainWindowClass(HINSTANCE instance)
 
 int CreateMainWindow(HINSTANCE instance, int showCommand)
 {
-    HWND window = CreateWindowExA(0, kClassName, kDefaultTitle, WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 330, 160, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, kClassName, kDefaultTitle,
+                                  WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 330, 160, nullptr, nullptr, instance, nullptr);
     mainWindowHandle = window;
     if (window == nullptr) {
         return 0;

@@ -19,8 +19,8 @@ void ShowOpenFileError(uint32_t errorCode)
 
 void RunAfterExtraction(MainDialog& dialog)
 {
-    if (dialog.automatic != 1 &&
-        MessageBoxA(dialog.window, dialog.question, "Quillmont", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+    if (dialog.automatic != 1 && MessageBoxA(dialog.window, dialog.question, "Quillmont",
+                                             MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }
     char commandLine[kCommandLineSize];

@@ -34,8 +34,8 @@ bool ScriptedUserInterface::AskYesNo(WindowHandle owner, const Message& question
     return !commandSwitches.silent && win32UserInterface.AskYesNo(owner, question, title);
 }
 
-bool ScriptedUserInterface::AskOkCancel(
-    WindowHandle owner, const Message& question, const char* title)
+bool ScriptedUserInterface::AskOkCancel(WindowHandle owner, const Message& question,
+                                        const char* title)
 {
     return !commandSwitches.silent && win32UserInterface.AskOkCancel(owner, question, title);
 }

@@ -29,7 +29,8 @@ void RestrictLibrarySearch()
     // Looked up rather than imported: systems without it (before Windows 8
     // or KB2533623) would otherwise refuse to start the program.
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
+    FARPROC found =
+        kernel != nullptr ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
     if (found != nullptr) {
         SetDefaultDirectoriesFunction setDefault =
             reinterpret_cast<SetDefaultDirectoriesFunction>(reinterpret_cast<void*>(found));

@@ -37,12 +37,12 @@ bool Win32UserInterface::AskYesNo(WindowHandle owner, const Message& question, c
     return MessageBoxA(static_cast<HWND>(owner), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question,
-                                     const char* title)
+bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question, const char* title)
 {
     char text[kFormatBufferSize];
     ComposeQuestion(question, text, sizeof text);
-    return MessageBoxA(static_cast<HWND>(owner), text, title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return MessageBoxA(static_cast<HWND>(owner), text, title, MB_OKCANCEL | MB_ICONQUESTION) ==
+           IDOK;
 }
 
 int Win32UserInterface::AskReplace(WindowHandle owner, const char* existingPath)

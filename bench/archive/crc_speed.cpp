@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     if (strcmp(mode, "ours") == 0) {
         // In blocks of 32,768 bytes, as the data pump calls it.
         for (size_t at = 0; at < size; at += 32768)
-            crc = Crc32Update(crc, &buffer[at], static_cast<uint32_t>(size - at < 32768 ? size - at : 32768));
+            crc = Crc32Update(crc, &buffer[at],
+                              static_cast<uint32_t>(size - at < 32768 ? size - at : 32768));
     } else if (strcmp(mode, "zlib") == 0) {
         uLong z = crc32(0L, Z_NULL, 0);
         for (size_t at = 0; at < size; at += 32768)
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: crc_speed ours|zlib|none [SIZE]\n");
         return 2;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Processor time too: on a shared machine it is the steadier figure.
     double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     printf("%s crc=%08x wall %.3f s %.2f GB/s cpu %.3f s %.2f GB/s\n", mode, crc, seconds,

@@ -24,7 +24,8 @@ bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, Mappe
         return false;
     uint64_t aligned = start - start % static_cast<uint64_t>(page);
     size_t size = static_cast<size_t>(start - aligned) + length;
-    void* base = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, static_cast<off_t>(aligned));
+    void* base =
+        mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, static_cast<off_t>(aligned));
     if (base == MAP_FAILED)
         return false;
     // Wanted at once: reading ahead starts for the whole view. (Sequential

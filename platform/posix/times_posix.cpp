@@ -16,7 +16,8 @@ bool PlatformDosDateTimeToFileTime(uint16_t dosDate, uint16_t dosTime, FileTime*
     date.month = (dosDate >> 5) & 0x0F;
     date.day = dosDate & 0x1F;
     uint64_t seconds = static_cast<uint64_t>(DaysSince1601(date)) * kSecondsPerDay +
-                       (dosTime >> 11) * 3600u + ((dosTime >> 5) & 0x3F) * 60u + (dosTime & 0x1F) * 2u;
+                       (dosTime >> 11) * 3600u + ((dosTime >> 5) & 0x3F) * 60u +
+                       (dosTime & 0x1F) * 2u;
     *result = seconds * kTicksPerSecond;
     return true;
 }

@@ -22,7 +22,8 @@ bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, Mappe
     // Views start on the allocation granularity (64 KiB), not on a page.
     SYSTEM_INFO system;
     GetSystemInfo(&system);
-    uint64_t granularity = system.dwAllocationGranularity != 0 ? system.dwAllocationGranularity : 65536;
+    uint64_t granularity =
+        system.dwAllocationGranularity != 0 ? system.dwAllocationGranularity : 65536;
     uint64_t aligned = start - start % granularity;
     size_t size = static_cast<size_t>(start - aligned) + length;
     // While a view is mapped, Windows refuses to cut the file under it.

@@ -8,5 +8,6 @@ int PlatformLoadString(int id, char* buffer, int size)
     if (size <= 0)
         return 0;
     buffer[0] = '\0';
-    return LoadStringA(static_cast<HINSTANCE>(PlatformInstance()), static_cast<UINT>(id), buffer, size);
+    return LoadStringA(static_cast<HINSTANCE>(PlatformInstance()), static_cast<UINT>(id), buffer,
+                       size);
 }

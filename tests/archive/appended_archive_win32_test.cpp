@@ -31,8 +31,8 @@ DWORD RunProgram(const std::string& path)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::string commandLine = "\"" + path + "\"";
-    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
         return 0xFFFFFFFF;
     WaitForSingleObject(process.hProcess, 30000);
     DWORD code = 0xFFFFFFFF;
@@ -73,7 +73,8 @@ TEST(AppendedArchive, FoundInAProgramImageAndExtractedIntoARealFolder)
     EXPECT_EQ(RunProgram(run.archive), 7u);
 
     Reporter reporter(&run.ui);
-    ArchiveReader* commentReader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
+    ArchiveReader* commentReader =
+        new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
     ASSERT_NE(commentReader, nullptr);
     const char* comment = nullptr;
     uint32_t commentLength = 0;

@@ -12,9 +12,8 @@
 
 namespace {
 
-const char kVersionNotice[] =
-    "The version of header isn't supported by this version of MARVOK.\n"
-    "Please download a more recent version of MARVOK!!";
+const char kVersionNotice[] = "The version of header isn't supported by this version of MARVOK.\n"
+                              "Please download a more recent version of MARVOK!!";
 
 // A program image: code-like bytes with a main header signature followed by
 // a large version value, the way the stub's own code holds one.
@@ -60,16 +59,17 @@ TEST(LocateArchive, DecoyRulesAndTheStepLimit)
     } cases[] = {
         {"plain archive, version 1", {}, 1, true, {}},
         {"plain archive, version 0", {}, 0, true, {}},
-        {"plain archive, version 2: found, then refused", {}, 2, false,
+        {"plain archive, version 2: found, then refused",
+         {},
+         2,
+         false,
          {Box(4, 225, kVersionNotice)}},
         {"appended after a program with a decoy", ProgramImage(20000), 1, true, {}},
         {"appended, version 0", ProgramImage(3000), 0, true, {}},
         // The scan passes over it and runs into the end of the file.
-        {"appended, version 2: not found at all", ProgramImage(3000), 2, false,
-         {Box(1, 206, "")}},
+        {"appended, version 2: not found at all", ProgramImage(3000), 2, false, {Box(1, 206, "")}},
         {"just under the step limit", ManyCandidates(95000, 50), 1, true, {}},
-        {"beyond the step limit", ManyCandidates(101000, 50), 1, false,
-         {Box(4, 226, "{archive}")}},
+        {"beyond the step limit", ManyCandidates(101000, 50), 1, false, {Box(4, 226, "{archive}")}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,7 +263,7 @@ TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
 
     struct Case {
         const char* what;
-        size_t keep;              // bytes of the archive kept
+        size_t keep; // bytes of the archive kept
         std::vector<std::string> boxes;
     } cases[] = {
         {"main header cut after 20 bytes", 20, {Box(1, 206, "")}},
@@ -308,7 +308,8 @@ TEST(ReadComment, ComesAsStoredBytes)
         writer.mainHeader.comment = c.comment;
         ASSERT_TRUE(run.Write(writer));
         Reporter reporter(&run.ui);
-        ArchiveReader* reader = new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
+        ArchiveReader* reader =
+            new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
         ASSERT_NE(reader, nullptr);
         const char* comment = "stale";
         uint32_t length = 7;

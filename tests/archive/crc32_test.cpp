@@ -22,8 +22,9 @@
 #if defined(__i386__) && defined(_WIN32)
 // update(crc, bytes, count) called with the stack `skew` bytes past a
 // multiple of 16 (cdecl: the arguments at 8(%ebp) on).
-extern "C" uint32_t CallWithSkewedStack(uint32_t (*update)(uint32_t, const uint8_t*, uint32_t), uint32_t crc,
-                                        const uint8_t* bytes, uint32_t count, uint32_t skew);
+extern "C" uint32_t CallWithSkewedStack(uint32_t (*update)(uint32_t, const uint8_t*, uint32_t),
+                                        uint32_t crc, const uint8_t* bytes, uint32_t count,
+                                        uint32_t skew);
 __asm__(".text\n"
         "_CallWithSkewedStack:\n"
         "    pushl %ebp\n"
@@ -93,7 +94,8 @@ TEST(Crc32, FoldsExactlyWhenTheProcessorCan)
     // state on its own; its answer against ours.
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    const bool folding = __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("sse4.1") != 0;
+    const bool folding =
+        __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("sse4.1") != 0;
     EXPECT_EQ(Crc32FoldingAvailable(), folding);
     EXPECT_EQ(Crc32WideFoldingAvailable(), folding && __builtin_cpu_supports("avx512f") != 0 &&
                                                __builtin_cpu_supports("vpclmulqdq") != 0);
@@ -147,7 +149,8 @@ TEST_P(Crc32Way, SeveralMegabytesMatchTheBitLoop)
 {
     // An odd length from an odd start: long runs of lanes, then every kind of end.
     const std::vector<uint8_t> data = RandomBytes((5 << 20) + 20, 2);
-    EXPECT_EQ(Update(0, data.data() + 3, data.size() - 3), BitwiseCrc(data.data() + 3, data.size() - 3));
+    EXPECT_EQ(Update(0, data.data() + 3, data.size() - 3),
+              BitwiseCrc(data.data() + 3, data.size() - 3));
 }
 
 TEST_P(Crc32Way, BlocksSplitAnywhereGiveTheWholeCrc)
@@ -178,7 +181,8 @@ TEST_P(Crc32Way, RunsOnAStackAlignedToFourBytesOnly)
     const std::vector<uint8_t> data = RandomBytes(1000, 5);
     const uint32_t whole = BitwiseCrc(data.data(), data.size());
     for (uint32_t skew : {0u, 4u, 8u, 12u}) {
-        EXPECT_EQ(CallWithSkewedStack(GetParam().update, 0, data.data(), static_cast<uint32_t>(data.size()), skew),
+        EXPECT_EQ(CallWithSkewedStack(GetParam().update, 0, data.data(),
+                                      static_cast<uint32_t>(data.size()), skew),
                   whole)
             << "skew " << skew;
     }
@@ -193,11 +197,11 @@ TEST_P(Crc32Way, NullBytesGiveZeroAndNoBytesKeepTheValue)
     EXPECT_EQ(Update(0x12345678, &byte, 0), 0x12345678u);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Crc32Way,
-                         testing::Values(Way{"Chosen", Crc32Update, Always},
-                                         Way{"Tables", Crc32UpdateTables, Always},
-                                         Way{"Folding", Crc32UpdateFolding, Crc32FoldingAvailable},
-                                         Way{"WideFolding", Crc32UpdateWideFolding, Crc32WideFoldingAvailable}),
-                         [](const testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , Crc32Way,
+    testing::Values(Way{"Chosen", Crc32Update, Always}, Way{"Tables", Crc32UpdateTables, Always},
+                    Way{"Folding", Crc32UpdateFolding, Crc32FoldingAvailable},
+                    Way{"WideFolding", Crc32UpdateWideFolding, Crc32WideFoldingAvailable}),
+    [](const testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -88,7 +88,10 @@ struct Extraction {
     }
 
     std::string Out(const std::string& name) const { return destination + "\\" + name; }
-    bool Extracted(const std::string& name, Bytes& bytes) const { return ReadWholeFile(Out(name), bytes); }
+    bool Extracted(const std::string& name, Bytes& bytes) const
+    {
+        return ReadWholeFile(Out(name), bytes);
+    }
     bool Exists(const std::string& name) const { return PlatformFileExists(Out(name).c_str()); }
 
     // "kind|title|text" of every box, for compact comparisons.

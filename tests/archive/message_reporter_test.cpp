@@ -24,7 +24,7 @@ TEST(Reporter, KindPicksTheTitleAndOtherKindsShowNothing)
         const char* title; // null: no box
     } cases[] = {
         {1, "Error"}, {2, "Warning"}, {3, "Fatal Error"}, {4, "Information"},
-        {0, nullptr}, {5, nullptr}, {-1, nullptr},
+        {0, nullptr}, {5, nullptr},   {-1, nullptr},
     };
     for (const Case& c : cases) {
         RecordingUi ui;
@@ -56,14 +56,10 @@ TEST(Reporter, CountsEachKindAndTheRefusedNamesApart)
         ReportCounts expected; // errors, warnings, fatal errors, notices, refused names
         unsigned failures;
     } cases[] = {
-        {KindError, 206, {1, 0, 0, 0, 0}, 1},
-        {KindWarning, 208, {0, 1, 0, 0, 0}, 1},
-        {KindFatalError, 221, {0, 0, 1, 0, 0}, 1},
-        {KindInformation, 226, {0, 0, 0, 1, 0}, 1},
-        {KindWarning, 228, {0, 0, 0, 0, 1}, 0},
-        {KindWarning, 230, {0, 0, 0, 0, 1}, 0},
-        {KindWarning, 231, {0, 1, 0, 0, 0}, 1},
-        {5, 206, {0, 0, 0, 0, 0}, 0},
+        {KindError, 206, {1, 0, 0, 0, 0}, 1},      {KindWarning, 208, {0, 1, 0, 0, 0}, 1},
+        {KindFatalError, 221, {0, 0, 1, 0, 0}, 1}, {KindInformation, 226, {0, 0, 0, 1, 0}, 1},
+        {KindWarning, 228, {0, 0, 0, 0, 1}, 0},    {KindWarning, 230, {0, 0, 0, 0, 1}, 0},
+        {KindWarning, 231, {0, 1, 0, 0, 0}, 1},    {5, 206, {0, 0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.id));

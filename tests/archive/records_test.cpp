@@ -139,8 +139,7 @@ TEST(Records, EachDecoderTakesOnlyItsOwnSignature)
 
 TEST(Records, UtTimesStoredHighHalfFirst)
 {
-    const FileTime times[3] = {0x0102030405060708ull, 0x1112131415161718ull,
-                               0x01C3E5B1F9D58D00ull};
+    const FileTime times[3] = {0x0102030405060708ull, 0x1112131415161718ull, 0x01C3E5B1F9D58D00ull};
     const uint8_t bytes[kUtDataSize] = {
         0x04, 0x03, 0x02, 0x01, 0x08, 0x07, 0x06, 0x05, // time 1
         0x14, 0x13, 0x12, 0x11, 0x18, 0x17, 0x16, 0x15, // time 2

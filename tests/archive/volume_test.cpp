@@ -107,11 +107,18 @@ TEST(VolumeChunks, ChunksStayFullAcrossVolumeEnds)
         bool scramble;
         std::vector<uint32_t> chunks;
     } cases[] = {
-        {"split at 10,000: 10,000 + 22,768 in the first chunk", 50000, {10000}, false, {32768, 17232}},
+        {"split at 10,000: 10,000 + 22,768 in the first chunk",
+         50000,
+         {10000},
+         false,
+         {32768, 17232}},
         {"split one before the chunk's end", 50000, {32767}, false, {32768, 17232}},
         {"split at the chunk's end", 50000, {32768}, false, {32768, 17232}},
         {"split one after the chunk's end", 50000, {32769}, false, {32768, 17232}},
-        {"a middle part of 5,000 continues into a third volume", 50000, {10000, 15000}, false,
+        {"a middle part of 5,000 continues into a third volume",
+         50000,
+         {10000, 15000},
+         false,
          {32768, 17232}},
         {"four parts within one chunk", 30000, {100, 200, 300}, false, {30000}},
         {"an empty middle part", 50000, {32768, 32768}, false, {32768, 17232}},
@@ -248,12 +255,22 @@ TEST(VolumeExtraction, PassedOverEntriesAreFollowedIntoTheNextVolumes)
     } cases[] = {
         {"stored, declined", StoredEntry("p.bin", data), true, 1, {}},
         {"compressed, declined", CompressedEntry("p.bin", data, 6, 1), true, 1, {}},
-        {"stored, a refused name", StoredEntry("..\\p.bin", data), false, 1, {Box(2, 228, "..\\p.bin")}},
-        {"compressed, a refused name", CompressedEntry("..\\p.bin", data, 6, 1), false, 1,
+        {"stored, a refused name",
+         StoredEntry("..\\p.bin", data),
+         false,
+         1,
+         {Box(2, 228, "..\\p.bin")}},
+        {"compressed, a refused name",
+         CompressedEntry("..\\p.bin", data, 6, 1),
+         false,
+         1,
          {Box(2, 228, "..\\p.bin")}},
         {"nameless", StoredEntry("", data), false, 1, {}},
         {"a method not supported", method2, false, 1, {}},
-        {"a name too long to use", StoredEntry(std::string(300, 'L'), data), false, 0,
+        {"a name too long to use",
+         StoredEntry(std::string(300, 'L'), data),
+         false,
+         0,
          {Box(2, 231, std::string(256, 'L') + "...")}},
     };
     const Bytes text = TextBytes(std::string(20000, 'x') + "end");
@@ -288,7 +305,8 @@ TEST(VolumeExtraction, PassedOverEntriesAreFollowedIntoTheNextVolumes)
             ASSERT_TRUE(run.Extracted(c.entry.name, out));
             EXPECT_EQ(TextBytes("old"), out);
         }
-        EXPECT_EQ(SourceLines(run.display), std::vector<std::string>({"test-000.mrv", "test-001.mrv"}));
+        EXPECT_EQ(SourceLines(run.display),
+                  std::vector<std::string>({"test-000.mrv", "test-001.mrv"}));
     }
 }
 
@@ -320,7 +338,8 @@ struct MissingVolumeRun {
     explicit MissingVolumeRun(bool scramble = false, bool compressed = false)
     {
         ArchiveWriter writer;
-        WriterEntry entry = compressed ? CompressedEntry("split.bin", data, 4, 1) : StoredEntry("split.bin", data);
+        WriterEntry entry =
+            compressed ? CompressedEntry("split.bin", data, 4, 1) : StoredEntry("split.bin", data);
         entry.scramble = scramble;
         writer.Add(entry);
         writer.Add(StoredEntry("later.txt", TextBytes("later")));
@@ -509,16 +528,18 @@ TEST(Scrambling, RightKeyPassesAndWrongKeyShowsThePasswordMessage)
         SCOPED_TRACE(c.what);
         Extraction run;
         ArchiveWriter writer;
-        const Bytes data = c.compressed ? TextBytes(std::string(40000, 'w') + "xyz") : Pattern(40000, 8);
-        WriterEntry entry = c.compressed ? CompressedEntry("s.bin", data, 5, 1) : StoredEntry("s.bin", data);
+        const Bytes data =
+            c.compressed ? TextBytes(std::string(40000, 'w') + "xyz") : Pattern(40000, 8);
+        WriterEntry entry =
+            c.compressed ? CompressedEntry("s.bin", data, 5, 1) : StoredEntry("s.bin", data);
         entry.scramble = true;
         entry.password = c.password;
         writer.Add(entry);
         // An unscrambled entry after it is copied unchanged whatever the key.
         writer.Add(StoredEntry("plain.bin", Pattern(1000, 2)));
         std::vector<Bytes> volumes;
-        ASSERT_TRUE(writer.BuildVolumesAt(c.split ? std::vector<VolumeCut>{{0, 9}} : std::vector<VolumeCut>{},
-                                          volumes));
+        ASSERT_TRUE(writer.BuildVolumesAt(
+            c.split ? std::vector<VolumeCut>{{0, 9}} : std::vector<VolumeCut>{}, volumes));
         ASSERT_TRUE(WriteVolumes(run, volumes));
         EXPECT_EQ(c.boxes.empty() ? 1 : 0, run.RunFile());
         EXPECT_EQ(c.boxes, run.Boxes());

@@ -16,10 +16,12 @@ struct DataCase {
     Bytes data;
 };
 
-std::vector<DataCase> dataCases() {
+std::vector<DataCase> dataCases()
+{
     Bytes all;
     for (int r = 0; r < 40; ++r)
-        for (int s = 0; s < 256; ++s) all.push_back(uint8_t(s * (r + 1)));
+        for (int s = 0; s < 256; ++s)
+            all.push_back(uint8_t(s * (r + 1)));
     return {
         {"empty", {}},
         {"one byte", {0x41}},
@@ -38,7 +40,8 @@ struct Setting {
 };
 const Setting kSettings[] = {{2, 1}, {6, 1}, {16, 1}, {6, 16}, {16, 16}};
 
-TEST(RoundTrip, EveryKindOfDataAtSeveralOrdersAndHeaps) {
+TEST(RoundTrip, EveryKindOfDataAtSeveralOrdersAndHeaps)
+{
     for (const Setting& s : kSettings) {
         for (const DataCase& c : dataCases()) {
             ModelHeap encHeap, decHeap;
@@ -57,7 +60,8 @@ TEST(RoundTrip, EveryKindOfDataAtSeveralOrdersAndHeaps) {
     }
 }
 
-TEST(RoundTrip, ModelRestartsWhenTheHeapRunsOut) {
+TEST(RoundTrip, ModelRestartsWhenTheHeapRunsOut)
+{
     // 600 KB of random bytes at order 16 cannot fit a 1 MiB heap's text area.
     Bytes data = randomBytes(600000, 9);
     ModelHeap encHeap, decHeap;
@@ -73,7 +77,8 @@ TEST(RoundTrip, ModelRestartsWhenTheHeapRunsOut) {
     EXPECT_EQ(encHeap.unitsBase, decHeap.unitsBase);
 }
 
-TEST(RoundTrip, StreamedEncodingEqualsOneShot) {
+TEST(RoundTrip, StreamedEncodingEqualsOneShot)
+{
     Bytes data = textBytes(100000, 4);
     ModelHeap h1, h2;
     ASSERT_TRUE(h1.heapReserve(4));
@@ -89,11 +94,15 @@ TEST(RoundTrip, StreamedEncodingEqualsOneShot) {
     EXPECT_TRUE(sink.bytes == whole);
 }
 
-TEST(DecodeEntry, FlushesFullBuffersAndTheRest) {
-    struct Case { size_t size; std::vector<uint32_t> flushes; };
+TEST(DecodeEntry, FlushesFullBuffersAndTheRest)
+{
+    struct Case {
+        size_t size;
+        std::vector<uint32_t> flushes;
+    };
     const Case cases[] = {
-        {0, {}},               // only escapes: nothing to write
-        {32768, {32768}},      // one flush inside the loop, the last one empty
+        {0, {}},          // only escapes: nothing to write
+        {32768, {32768}}, // one flush inside the loop, the last one empty
         {32769, {32768, 1}},
         {70000, {32768, 32768, 4464}},
     };
@@ -111,7 +120,8 @@ TEST(DecodeEntry, FlushesFullBuffersAndTheRest) {
     }
 }
 
-TEST(DecodeEntry, ReportsTheLastFlushOnly) {
+TEST(DecodeEntry, ReportsTheLastFlushOnly)
+{
     ModelHeap h1, h2;
     ASSERT_TRUE(h1.heapReserve(1));
     ASSERT_TRUE(h2.heapReserve(1));
@@ -125,7 +135,8 @@ TEST(DecodeEntry, ReportsTheLastFlushOnly) {
     EXPECT_TRUE(owner.output == data);
 }
 
-TEST(Continuation, EntriesShareOneModel) {
+TEST(Continuation, EntriesShareOneModel)
+{
     // Small enough that no setting runs out of memory inside the entries.
     Bytes a = randomBytes(4000, 7), b = a, c = textBytes(30000, 8), d = {};
     const Bytes* entries[] = {&a, &b, &c, &d, &a};
@@ -135,20 +146,23 @@ TEST(Continuation, EntriesShareOneModel) {
         ASSERT_TRUE(decHeap.heapReserve(s.mib));
         Model enc(encHeap), dec(decHeap);
         std::vector<Bytes> streams;
-        for (size_t i = 0; i < 5; ++i) streams.push_back(encodeBytes(enc, *entries[i], i == 0 ? s.order : 1));
+        for (size_t i = 0; i < 5; ++i)
+            streams.push_back(encodeBytes(enc, *entries[i], i == 0 ? s.order : 1));
         // The second entry repeats the first: with the model carried on it
         // costs a fraction of the first.
         EXPECT_LT(streams[1].size() * 10, streams[0].size()) << s.order;
         for (size_t i = 0; i < 5; ++i) {
             MemoryIo owner(streams[i]);
-            EXPECT_EQ(DecodeEnded, decodeEntry(dec, owner.io, i == 0 ? s.order : 1, owner, entries[i]->size()));
+            EXPECT_EQ(DecodeEnded,
+                      decodeEntry(dec, owner.io, i == 0 ? s.order : 1, owner, entries[i]->size()));
             EXPECT_TRUE(owner.output == *entries[i]) << "entry " << i << " o" << s.order;
             EXPECT_EQ(0u, owner.requestsPastEnd);
         }
     }
 }
 
-TEST(Continuation, RefusedWithoutAModelInThisHeap) {
+TEST(Continuation, RefusedWithoutAModelInThisHeap)
+{
     Bytes data = textBytes(5000, 10);
     ModelHeap encHeap;
     ASSERT_TRUE(encHeap.heapReserve(1));
@@ -158,12 +172,12 @@ TEST(Continuation, RefusedWithoutAModelInThisHeap) {
 
     ModelHeap heap;
     Model dec(heap);
-    {   // no heap at all
+    { // no heap at all
         MemoryIo owner(first);
         EXPECT_EQ(DecodeNoModel, decodeEntry(dec, owner.io, 5, owner, 1 << 20));
     }
     ASSERT_TRUE(heap.heapReserve(1));
-    {   // a heap but nothing decoded in it yet
+    { // a heap but nothing decoded in it yet
         MemoryIo owner(second);
         EXPECT_EQ(DecodeNoModel, decodeEntry(dec, owner.io, 1, owner, 1 << 20));
         EXPECT_TRUE(owner.output.empty());
@@ -192,7 +206,8 @@ TEST(Continuation, RefusedWithoutAModelInThisHeap) {
     EXPECT_FALSE(encodeEntry(noModel, data.data(), data.size(), 1, sink));
 }
 
-TEST(Continuation, ProcessWideHeapFollowsTheReaderProtocol) {
+TEST(Continuation, ProcessWideHeapFollowsTheReaderProtocol)
+{
     Bytes data = textBytes(20000, 11);
     ModelHeap encHeap;
     ASSERT_TRUE(encHeap.heapReserve(3));
@@ -218,7 +233,8 @@ TEST(Continuation, ProcessWideHeapFollowsTheReaderProtocol) {
     heapRelease();
 }
 
-TEST(ModelStart, FreshModelHasOneContextOfAllSymbols) {
+TEST(ModelStart, FreshModelHasOneContextOfAllSymbols)
+{
     ModelHeap heap;
     ASSERT_TRUE(heap.heapReserve(1));
     Model m(heap);
@@ -244,7 +260,8 @@ TEST(ModelStart, FreshModelHasOneContextOfAllSymbols) {
     EXPECT_EQ(12385, m.binProb[0][1]);
     EXPECT_EQ(16193, m.binProb[127][7]);
     for (int i = 0; i < 128; ++i)
-        for (int k = 0; k < 64; ++k) ASSERT_EQ(m.binProb[i][k % 8], m.binProb[i][k]);
+        for (int k = 0; k < 64; ++k)
+            ASSERT_EQ(m.binProb[i][k % 8], m.binProb[i][k]);
     EXPECT_EQ(80, m.escapeEstimators[0][0].sum);
     EXPECT_EQ(8 * 130, m.escapeEstimators[24][15].sum);
     EXPECT_EQ(3, m.escapeEstimators[7][3].shift);
@@ -269,14 +286,30 @@ struct HalveCase {
     uint32_t expectFreqSum; // unused when one state remains
 };
 
-TEST(ModelHalve, FrequenciesHalveAndSortAndZerosLeaveAtTheTopOrder) {
+TEST(ModelHalve, FrequenciesHalveAndSortAndZerosLeaveAtTheTopOrder)
+{
     const HalveCase cases[] = {
-        {"top order drops zeros", {{'b', 3}, {'c', 1}, {'a', 125}, {'d', 1}}, 2, 140, 0,
-         {{'a', 64}, {'b', 1}}, 71},
-        {"lower order keeps all", {{'b', 3}, {'c', 1}, {'a', 125}, {'d', 1}}, 2, 140, 3,
-         {{'a', 65}, {'b', 2}, {'c', 1}, {'d', 1}}, 74},
-        {"stable insertion", {{'a', 125}, {'b', 2}, {'c', 3}, {'d', 3}}, 0, 143, 1,
-         {{'a', 65}, {'c', 2}, {'d', 2}, {'b', 1}}, 75},
+        {"top order drops zeros",
+         {{'b', 3}, {'c', 1}, {'a', 125}, {'d', 1}},
+         2,
+         140,
+         0,
+         {{'a', 64}, {'b', 1}},
+         71},
+        {"lower order keeps all",
+         {{'b', 3}, {'c', 1}, {'a', 125}, {'d', 1}},
+         2,
+         140,
+         3,
+         {{'a', 65}, {'b', 2}, {'c', 1}, {'d', 1}},
+         74},
+        {"stable insertion",
+         {{'a', 125}, {'b', 2}, {'c', 3}, {'d', 3}},
+         0,
+         143,
+         1,
+         {{'a', 65}, {'c', 2}, {'d', 2}, {'b', 1}},
+         75},
         {"down to one state", {{'a', 125}, {'b', 1}}, 0, 132, 0, {{'a', 16}}, 0},
     };
     for (const HalveCase& c : cases) {

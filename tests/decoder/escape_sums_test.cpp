@@ -1,6 +1,6 @@
 // The sums after an escape, wide (AVX-512) against portable: the encoder's,
-// and the decoder's per-block sums. Faults guarded against: a frequency counted under its neighbour's symbol (the
-// one-byte shift that lines symbols up with frequencies), a wrong phase of
+// and the decoder's per-block sums. Faults guarded against: a frequency counted under its
+// neighbour's symbol (the one-byte shift that lines symbols up with frequencies), a wrong phase of
 // the three block patterns, bytes after the list counted or read, the
 // target's own frequency counted below it, a masked symbol taken as the
 // target, and a symbol value that also occurs as a frequency or a child byte
@@ -43,10 +43,12 @@ const ListCase kCases[] = {
 // so such a case names a target); frequencies and child bytes
 // are chosen to equal the coded symbol as often as possible, so that a scan
 // that looks at the wrong bytes finds it there.
-std::vector<StateRecord> makeList(const ListCase& c, uint8_t symbol, std::mt19937& rng) {
+std::vector<StateRecord> makeList(const ListCase& c, uint8_t symbol, std::mt19937& rng)
+{
     std::vector<uint8_t> symbols;
     for (int s = 0; s < 256; ++s)
-        if (s != symbol) symbols.push_back(uint8_t(s));
+        if (s != symbol)
+            symbols.push_back(uint8_t(s));
     std::shuffle(symbols.begin(), symbols.end(), rng);
     std::vector<StateRecord> list(c.count);
     for (uint32_t i = 0; i < c.count; ++i) {
@@ -54,7 +56,8 @@ std::vector<StateRecord> makeList(const ListCase& c, uint8_t symbol, std::mt1993
         list[i].freq = uint8_t(i % 3 == 0 ? symbol : 1 + rng() % 128);
         list[i].setChild(symbol * 0x01010101u);
     }
-    if (c.target >= 0) list[c.target].symbol = symbol;
+    if (c.target >= 0)
+        list[c.target].symbol = symbol;
     return list;
 }
 
@@ -69,7 +72,8 @@ struct Sample {
     const StateRecord* list() const { return reinterpret_cast<const StateRecord*>(buffer.data()); }
 };
 
-std::vector<Sample> samples() {
+std::vector<Sample> samples()
+{
     std::mt19937 rng(7);
     std::vector<Sample> out;
     for (const ListCase& c : kCases) {
@@ -81,7 +85,8 @@ std::vector<Sample> samples() {
             s.buffer.resize(states.size() * sizeof(StateRecord));
             std::memcpy(s.buffer.data(), states.data(), s.buffer.size());
             std::uniform_real_distribution<double> draw(0.0, 1.0);
-            for (int k = 0; k < 256; ++k) s.mask[k] = draw(rng) < c.share ? kMasked : kOpen;
+            for (int k = 0; k < 256; ++k)
+                s.mask[k] = draw(rng) < c.share ? kMasked : kOpen;
             s.mask[symbol] = c.masked ? kMasked : kOpen;
             out.push_back(std::move(s));
         }
@@ -89,17 +94,20 @@ std::vector<Sample> samples() {
     return out;
 }
 
-TEST(EscapeSums, PortableSumsFollowTheirDefinition) {
+TEST(EscapeSums, PortableSumsFollowTheirDefinition)
+{
     for (const Sample& s : samples()) {
         SCOPED_TRACE(testing::Message() << s.c->name << ", symbol " << int(s.symbol));
         const uint32_t n = s.c->count;
         const StateRecord* list = s.list();
         uint32_t at = n, below = 0, total = 0;
         for (uint32_t i = 0; i < n; ++i) {
-            if (at == n && list[i].symbol == s.symbol && s.mask[s.symbol] == kOpen) at = i;
+            if (at == n && list[i].symbol == s.symbol && s.mask[s.symbol] == kOpen)
+                at = i;
             const uint32_t open = s.mask[list[i].symbol] == kOpen ? list[i].freq : 0;
             total += open;
-            if (at == n) below += open;
+            if (at == n)
+                below += open;
         }
         EXPECT_EQ(s.c->target >= 0 && !s.c->masked ? uint32_t(s.c->target) : n, at);
         const EscapeSums got = escapeSumsPortable(list, n, s.symbol, s.mask);
@@ -109,8 +117,10 @@ TEST(EscapeSums, PortableSumsFollowTheirDefinition) {
     }
 }
 
-TEST(EscapeSums, WideSumsMatchPortable) {
-    if (!wideEscapeSumsAvailable()) GTEST_SKIP() << "this processor has no AVX-512 VBMI";
+TEST(EscapeSums, WideSumsMatchPortable)
+{
+    if (!wideEscapeSumsAvailable())
+        GTEST_SKIP() << "this processor has no AVX-512 VBMI";
     for (const Sample& s : samples()) {
         SCOPED_TRACE(testing::Message() << s.c->name << ", symbol " << int(s.symbol));
         const EscapeSums want = escapeSumsPortable(s.list(), s.c->count, s.symbol, s.mask);
@@ -124,8 +134,10 @@ TEST(EscapeSums, WideSumsMatchPortable) {
 // The decoder's per-block sums: each state's open frequency counted once, in
 // the block that holds its symbol byte, and the coded state found from them
 // the way the decoder walks (skip whole blocks, then state by state).
-TEST(EscapeSums, WideBlockSumsLocateEveryState) {
-    if (!wideEscapeSumsAvailable()) GTEST_SKIP() << "this processor has no AVX-512 VBMI";
+TEST(EscapeSums, WideBlockSumsLocateEveryState)
+{
+    if (!wideEscapeSumsAvailable())
+        GTEST_SKIP() << "this processor has no AVX-512 VBMI";
     for (const Sample& s : samples()) {
         SCOPED_TRACE(testing::Message() << s.c->name << ", symbol " << int(s.symbol));
         const uint32_t n = s.c->count;
@@ -151,10 +163,12 @@ TEST(EscapeSums, WideBlockSumsLocateEveryState) {
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t open = s.mask[list[i].symbol] == kOpen ? list[i].freq : 0;
             for (uint32_t count : {covered, covered + open - 1}) {
-                if (open == 0) break;
+                if (open == 0)
+                    break;
                 uint32_t sum = 0;
                 uint32_t b = 0;
-                for (; b < blocks && sum + got[b] <= count; ++b) sum += got[b];
+                for (; b < blocks && sum + got[b] <= count; ++b)
+                    sum += got[b];
                 ASSERT_LT(b, blocks);
                 uint32_t k = firstStateOfBlock(b);
                 sum += s.mask[list[k].symbol] == kOpen ? list[k].freq : 0;

@@ -17,7 +17,8 @@
 namespace {
 
 // (block, units) of every block on the free lists.
-std::vector<std::pair<uint32_t, uint32_t>> freeBlocks(const ModelHeap& heap) {
+std::vector<std::pair<uint32_t, uint32_t>> freeBlocks(const ModelHeap& heap)
+{
     std::vector<std::pair<uint32_t, uint32_t>> blocks;
     for (uint32_t c = 0; c < kClassCount; ++c)
         for (uint32_t b = heap.freeHeads[c]; b != 0; b = load32(heap.bytes() + b))
@@ -26,25 +27,32 @@ std::vector<std::pair<uint32_t, uint32_t>> freeBlocks(const ModelHeap& heap) {
     return blocks;
 }
 
-uint32_t listLength(const ModelHeap& heap, uint32_t sizeClass) {
+uint32_t listLength(const ModelHeap& heap, uint32_t sizeClass)
+{
     uint32_t n = 0;
-    for (uint32_t b = heap.freeHeads[sizeClass]; b != 0; b = load32(heap.bytes() + b)) ++n;
+    for (uint32_t b = heap.freeHeads[sizeClass]; b != 0; b = load32(heap.bytes() + b))
+        ++n;
     return n;
 }
 
 // A live block starts with a small count, never with the merge stamp.
-void markLive(ModelHeap& heap, uint32_t block) { store16(heap.bytes() + block, 1); }
+void markLive(ModelHeap& heap, uint32_t block)
+{
+    store16(heap.bytes() + block, 1);
+}
 
 class FreshHeap : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(heap.heapReserve(1));
         heap.heapReset();
     }
     ModelHeap heap;
 };
 
-TEST(ModelHeapTables, ClassesGrowInStepsOfOneTwoThreeFour) {
+TEST(ModelHeapTables, ClassesGrowInStepsOfOneTwoThreeFour)
+{
     const uint8_t* u = ModelHeap::classUnits;
     EXPECT_EQ(1, u[0]);
     EXPECT_EQ(4, u[3]);
@@ -64,9 +72,15 @@ TEST(ModelHeapTables, ClassesGrowInStepsOfOneTwoThreeFour) {
     }
 }
 
-TEST(ModelHeapReserve, ResetMarksFollowTheHeapSize) {
-    struct Case { uint32_t mib; uint32_t unitBytes; uint32_t textBytes; };
-    const Case cases[] = {{1, 917448, 131128}, {32, 29360100, 4194332}, {3, 0, 0}}; // 3 MiB: only the rule
+TEST(ModelHeapReserve, ResetMarksFollowTheHeapSize)
+{
+    struct Case {
+        uint32_t mib;
+        uint32_t unitBytes;
+        uint32_t textBytes;
+    };
+    const Case cases[] = {
+        {1, 917448, 131128}, {32, 29360100, 4194332}, {3, 0, 0}}; // 3 MiB: only the rule
     for (const Case& c : cases) {
         ModelHeap heap;
         ASSERT_TRUE(heap.heapReserve(c.mib));
@@ -86,14 +100,16 @@ TEST(ModelHeapReserve, ResetMarksFollowTheHeapSize) {
     }
 }
 
-TEST(ModelHeapReserve, RejectsSizesOutsideOneTo256) {
+TEST(ModelHeapReserve, RejectsSizesOutsideOneTo256)
+{
     ModelHeap heap;
     EXPECT_FALSE(heap.heapReserve(0));
     EXPECT_FALSE(heap.heapReserve(257));
     EXPECT_EQ(0u, heap.sizeBytes());
 }
 
-TEST(ModelHeapReserve, SameSizeKeepsEveryByteAndMark) {
+TEST(ModelHeapReserve, SameSizeKeepsEveryByteAndMark)
+{
     ModelHeap heap;
     ASSERT_TRUE(heap.heapReserve(2));
     heap.heapReset();
@@ -102,7 +118,8 @@ TEST(ModelHeapReserve, SameSizeKeepsEveryByteAndMark) {
     heap.pushFree(heap.takeUnits(2), 1);
     heap.textEnd = 1234;
     heap.glueCountdown = 77;
-    for (uint32_t i = 0; i < heap.sizeBytes(); i += 4099) heap.bytes()[i] = uint8_t(i * 7);
+    for (uint32_t i = 0; i < heap.sizeBytes(); i += 4099)
+        heap.bytes()[i] = uint8_t(i * 7);
     std::vector<uint8_t> before(heap.bytes(), heap.bytes() + heap.sizeBytes());
     const uint8_t* where = heap.bytes();
     uint32_t generation = heap.generation();
@@ -125,16 +142,18 @@ TEST(ModelHeapReserve, SameSizeKeepsEveryByteAndMark) {
     EXPECT_EQ(nullptr, heap.bytes());
 }
 
-TEST_F(FreshHeap, FirstContextIsTheLastUnitAndBlocksStartAtUnitsBase) {
+TEST_F(FreshHeap, FirstContextIsTheLastUnitAndBlocksStartAtUnitsBase)
+{
     EXPECT_EQ(heap.sizeBytes() - kUnitSize, heap.takeContextUnit());
     EXPECT_EQ(heap.sizeBytes() - 2 * kUnitSize, heap.takeContextUnit());
     uint32_t start = heap.unitsBase;
-    EXPECT_EQ(start, heap.takeUnits(5));               // class of 6 units
+    EXPECT_EQ(start, heap.takeUnits(5)); // class of 6 units
     EXPECT_EQ(start + 6 * kUnitSize, heap.takeUnits(1));
     EXPECT_EQ(start + 7 * kUnitSize, heap.lowMark);
 }
 
-TEST_F(FreshHeap, FreedBlocksAreReusedLastInFirstOut) {
+TEST_F(FreshHeap, FreedBlocksAreReusedLastInFirstOut)
+{
     uint32_t a = heap.takeUnits(3);
     uint32_t b = heap.takeUnits(3);
     heap.pushFree(a, 2);
@@ -145,12 +164,17 @@ TEST_F(FreshHeap, FreedBlocksAreReusedLastInFirstOut) {
     EXPECT_EQ(mark, heap.takeUnits(3));
 }
 
-TEST_F(FreshHeap, GrowMovesOnlyWhenTheClassChanges) {
-    struct Case { uint32_t oldUnits; bool moves; };
+TEST_F(FreshHeap, GrowMovesOnlyWhenTheClassChanges)
+{
+    struct Case {
+        uint32_t oldUnits;
+        bool moves;
+    };
     const Case cases[] = {{1, true}, {4, true}, {5, false}, {6, true}, {13, false}, {127, false}};
     for (const Case& c : cases) {
         uint32_t block = heap.takeUnits(c.oldUnits);
-        for (uint32_t i = 0; i < c.oldUnits * kUnitSize; ++i) heap.bytes()[block + i] = uint8_t(i + c.oldUnits);
+        for (uint32_t i = 0; i < c.oldUnits * kUnitSize; ++i)
+            heap.bytes()[block + i] = uint8_t(i + c.oldUnits);
         uint32_t grown = heap.growBlock(block, c.oldUnits);
         ASSERT_NE(0u, grown);
         EXPECT_EQ(c.moves, grown != block) << c.oldUnits;
@@ -162,7 +186,8 @@ TEST_F(FreshHeap, GrowMovesOnlyWhenTheClassChanges) {
     }
 }
 
-TEST_F(FreshHeap, SplitFreesTheRestAsALargerThenASmallerPiece) {
+TEST_F(FreshHeap, SplitFreesTheRestAsALargerThenASmallerPiece)
+{
     // 128 units kept to 15: 113 left, no class of 113, so 112 + 1.
     uint32_t block = heap.takeUnits(128);
     heap.splitBlock(block, 37, 8);
@@ -172,7 +197,8 @@ TEST_F(FreshHeap, SplitFreesTheRestAsALargerThenASmallerPiece) {
     EXPECT_EQ(std::make_pair(block + 127 * kUnitSize, 1u), blocks[1]);
 }
 
-TEST_F(FreshHeap, ShrinkPrefersAFreeBlockOfTheNewClass) {
+TEST_F(FreshHeap, ShrinkPrefersAFreeBlockOfTheNewClass)
+{
     uint32_t spare = heap.takeUnits(2);
     uint32_t block = heap.takeUnits(6);
     markLive(heap, block);
@@ -186,13 +212,17 @@ TEST_F(FreshHeap, ShrinkPrefersAFreeBlockOfTheNewClass) {
 }
 
 // Merging runs of adjacent free blocks and cutting them back into classes.
-TEST_F(FreshHeap, MergedRunsComeBackAsTheLargestFittingClassPlusATail) {
-    struct Case { std::vector<uint32_t> pieces; std::vector<std::pair<uint32_t, uint32_t>> expect; };
+TEST_F(FreshHeap, MergedRunsComeBackAsTheLargestFittingClassPlusATail)
+{
+    struct Case {
+        std::vector<uint32_t> pieces;
+        std::vector<std::pair<uint32_t, uint32_t>> expect;
+    };
     // expect: (offset in units from the run start, units)
     const Case cases[] = {
-        {{2, 3}, {{0, 4}, {4, 1}}},       // 5 = 4 + 1
-        {{3, 4}, {{0, 6}, {6, 1}}},       // 7 = 6 + 1
-        {{1, 1, 4}, {{0, 6}}},            // 6 exactly
+        {{2, 3}, {{0, 4}, {4, 1}}}, // 5 = 4 + 1
+        {{3, 4}, {{0, 6}, {6, 1}}}, // 7 = 6 + 1
+        {{1, 1, 4}, {{0, 6}}},      // 6 exactly
         {{128, 128, 128, 52}, {{0, 128}, {128, 128}, {256, 128}, {384, 52}}},
         {{128, 128, 4, 1}, {{0, 128}, {128, 128}, {256, 4}, {260, 1}}}, // 261 = 2 x 128 + 4 + 1
         {{128, 1}, {{0, 128}, {128, 1}}}, // 129: one 128-unit block and one unit
@@ -202,18 +232,21 @@ TEST_F(FreshHeap, MergedRunsComeBackAsTheLargestFittingClassPlusATail) {
         heap.takeContextUnit();
         uint32_t start = heap.lowMark;
         std::vector<uint32_t> blocks;
-        for (uint32_t units : c.pieces) blocks.push_back(heap.takeUnits(units));
+        for (uint32_t units : c.pieces)
+            blocks.push_back(heap.takeUnits(units));
         markLive(heap, heap.takeUnits(1)); // a live neighbour ends the run
         for (size_t i = 0; i < blocks.size(); ++i)
             heap.pushFree(blocks[i], ModelHeap::unitsToClass[c.pieces[i] - 1]);
         heap.mergeFreeBlocks();
         std::vector<std::pair<uint32_t, uint32_t>> expected;
-        for (auto& e : c.expect) expected.push_back({start + e.first * kUnitSize, e.second});
+        for (auto& e : c.expect)
+            expected.push_back({start + e.first * kUnitSize, e.second});
         EXPECT_EQ(expected, freeBlocks(heap)) << c.pieces.size() << " pieces";
     }
 }
 
-TEST_F(FreshHeap, MergeLeavesTheGapAndLiveBlocksAlone) {
+TEST_F(FreshHeap, MergeLeavesTheGapAndLiveBlocksAlone)
+{
     uint32_t a = heap.takeUnits(2);
     uint32_t live = heap.takeUnits(1);
     markLive(heap, live);
@@ -227,26 +260,33 @@ TEST_F(FreshHeap, MergeLeavesTheGapAndLiveBlocksAlone) {
     EXPECT_EQ(expected, freeBlocks(heap));
 }
 
-TEST_F(FreshHeap, MergeNeverBuildsABlockOf65536Units) {
+TEST_F(FreshHeap, MergeNeverBuildsABlockOf65536Units)
+{
     // 520 adjacent blocks of 128 units: 512 of them would make exactly 65,536
     // units, which a 16-bit count cannot hold.
     std::vector<uint32_t> blocks;
-    for (int i = 0; i < 520; ++i) blocks.push_back(heap.takeUnits(128));
+    for (int i = 0; i < 520; ++i)
+        blocks.push_back(heap.takeUnits(128));
     ASSERT_EQ(blocks.back() + 128 * kUnitSize, heap.lowMark);
-    for (uint32_t b : blocks) heap.pushFree(b, 37);
+    for (uint32_t b : blocks)
+        heap.pushFree(b, 37);
     heap.mergeFreeBlocks();
     auto after = freeBlocks(heap);
     ASSERT_EQ(520u, after.size());
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::make_pair(blocks[i], 128u), after[i]);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(std::make_pair(blocks[i], 128u), after[i]);
     EXPECT_EQ(520u, listLength(heap, 37));
 }
 
-TEST_F(FreshHeap, MergeOfALongRunKeepsEveryUnit) {
+TEST_F(FreshHeap, MergeOfALongRunKeepsEveryUnit)
+{
     // 600 single units in one run: cut into 128-unit blocks plus a rest.
     uint32_t start = heap.lowMark;
     std::vector<uint32_t> units;
-    for (int i = 0; i < 600; ++i) units.push_back(heap.takeUnits(1));
-    for (uint32_t u : units) heap.pushFree(u, 0);
+    for (int i = 0; i < 600; ++i)
+        units.push_back(heap.takeUnits(1));
+    for (uint32_t u : units)
+        heap.pushFree(u, 0);
     heap.mergeFreeBlocks();
     auto after = freeBlocks(heap);
     uint32_t covered = start;
@@ -263,15 +303,22 @@ TEST_F(FreshHeap, MergeOfALongRunKeepsEveryUnit) {
 // carve from the top of the space below the unit area.
 class ExhaustedHeap : public FreshHeap {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FreshHeap::SetUp();
         heap.lowMark = heap.highMark; // no gap left
     }
 };
 
-TEST_F(ExhaustedHeap, CarvesFromTheTextSpaceOnlyWhileMoreThanTheRequestRemains) {
-    struct Case { uint32_t units; uint32_t spare; bool carved; };
-    const Case cases[] = {{1, 13, true}, {1, 12, false}, {5, 6 * kUnitSize + 1, true}, {5, 6 * kUnitSize, false}};
+TEST_F(ExhaustedHeap, CarvesFromTheTextSpaceOnlyWhileMoreThanTheRequestRemains)
+{
+    struct Case {
+        uint32_t units;
+        uint32_t spare;
+        bool carved;
+    };
+    const Case cases[] = {
+        {1, 13, true}, {1, 12, false}, {5, 6 * kUnitSize + 1, true}, {5, 6 * kUnitSize, false}};
     for (const Case& c : cases) {
         heap.glueCountdown = 10;
         uint32_t top = heap.unitsBase;
@@ -289,13 +336,15 @@ TEST_F(ExhaustedHeap, CarvesFromTheTextSpaceOnlyWhileMoreThanTheRequestRemains) 
     }
 }
 
-TEST_F(ExhaustedHeap, ContextUnitsComeFromTheSlowPathToo) {
+TEST_F(ExhaustedHeap, ContextUnitsComeFromTheSlowPathToo)
+{
     heap.glueCountdown = 10;
     uint32_t top = heap.unitsBase;
     EXPECT_EQ(top - kUnitSize, heap.takeContextUnit());
 }
 
-TEST_F(ExhaustedHeap, SplitsTheNextLargerFreeBlock) {
+TEST_F(ExhaustedHeap, SplitsTheNextLargerFreeBlock)
+{
     heap.glueCountdown = 10;
     uint32_t big = heap.unitsBase;
     heap.pushFree(big, 4); // 6 units
@@ -304,7 +353,8 @@ TEST_F(ExhaustedHeap, SplitsTheNextLargerFreeBlock) {
     EXPECT_EQ(10, heap.glueCountdown);
 }
 
-TEST_F(ExhaustedHeap, MergesOnlyWhenTheCountdownHasRunOut) {
+TEST_F(ExhaustedHeap, MergesOnlyWhenTheCountdownHasRunOut)
+{
     // Two adjacent free units just below the old units base.
     heap.unitsBase -= 3 * kUnitSize;
     uint32_t a = heap.unitsBase;

@@ -15,19 +15,25 @@ struct Outcome {
     size_t produced;
 };
 
-Outcome decodeLimited(Model& m, const Bytes& stream, int order, uint64_t limit) {
+Outcome decodeLimited(Model& m, const Bytes& stream, int order, uint64_t limit)
+{
     MemoryIo owner(stream);
     DecodeResult r = decodeEntry(m, owner.io, order, owner, limit);
     size_t flushed = 0;
-    for (uint32_t n : owner.flushSizes) flushed += n;
+    for (uint32_t n : owner.flushSizes)
+        flushed += n;
     EXPECT_EQ(owner.output.size(), flushed);
     EXPECT_EQ(0u, owner.io.outCount); // everything decoded was handed over
     return {r, owner.output.size()};
 }
 
-bool endedSafely(DecodeResult r) { return r == DecodeEnded || r == DecodeTooLong || r == DecodeCorrupt; }
+bool endedSafely(DecodeResult r)
+{
+    return r == DecodeEnded || r == DecodeTooLong || r == DecodeCorrupt;
+}
 
-TEST(DamagedStream, RandomBytesEndWithinTheBound) {
+TEST(DamagedStream, RandomBytesEndWithinTheBound)
+{
     const int orders[] = {2, 6, 16};
     const uint32_t heaps[] = {1, 2};
     uint32_t seed = 100;
@@ -45,7 +51,8 @@ TEST(DamagedStream, RandomBytesEndWithinTheBound) {
             }
 }
 
-TEST(DamagedStream, EndlessZerosStopAtTheBound) {
+TEST(DamagedStream, EndlessZerosStopAtTheBound)
+{
     // After the stored bytes run out the decoder sees zeros for ever; only
     // the bound ends such an entry.
     for (int order : {2, 8, 16}) {
@@ -58,7 +65,8 @@ TEST(DamagedStream, EndlessZerosStopAtTheBound) {
     }
 }
 
-TEST(DamagedStream, StreamsThatRunPastTheirInputEndSoonAfterIt) {
+TEST(DamagedStream, StreamsThatRunPastTheirInputEndSoonAfterIt)
+{
     // Fed zeros for ever, garbage may decode until the bound, which is the
     // entry's claimed size: up to 4 GiB. A whole stream never reads past its
     // end, so more than the register's four bytes past it ends the entry.
@@ -78,7 +86,8 @@ TEST(DamagedStream, StreamsThatRunPastTheirInputEndSoonAfterIt) {
         }
 }
 
-TEST(DamagedStream, TheBoundIsExact) {
+TEST(DamagedStream, TheBoundIsExact)
+{
     Bytes data = textBytes(50000, 21);
     ModelHeap h1, h2;
     ASSERT_TRUE(h1.heapReserve(1));
@@ -98,7 +107,8 @@ TEST(DamagedStream, TheBoundIsExact) {
     EXPECT_EQ(DecodeNoModel, decodeEntry(dec, next.io, 1, next, data.size()));
 }
 
-TEST(DamagedStream, FlippedAndCutStreamsEndWithinTheBound) {
+TEST(DamagedStream, FlippedAndCutStreamsEndWithinTheBound)
+{
     Bytes text = textBytes(40000, 31);
     Bytes binary = sparseBytes(40000, 32);
     uint32_t seed = 7;
@@ -130,7 +140,8 @@ TEST(DamagedStream, FlippedAndCutStreamsEndWithinTheBound) {
 
 // Damage inside the heap itself: references that point outside the heap or
 // at the wrong kind of object must end the entry, not be followed.
-TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt) {
+TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt)
+{
     Bytes data = textBytes(30000, 41);
     ModelHeap encHeap;
     ASSERT_TRUE(encHeap.heapReserve(1));
@@ -141,7 +152,10 @@ TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt) {
     enum Damage { ChildOutsideHeap, ListOutsideHeap, CountTooLarge, TopContextOutsideHeap };
     // Damage met while decoding ends the entry; damage on the path from the
     // top context down is caught before the first byte is taken.
-    const struct { Damage damage; DecodeResult expected; } cases[] = {
+    const struct {
+        Damage damage;
+        DecodeResult expected;
+    } cases[] = {
         {ChildOutsideHeap, DecodeCorrupt},
         {ListOutsideHeap, DecodeCorrupt},
         {CountTooLarge, DecodeNoModel},
@@ -162,7 +176,8 @@ TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt) {
         switch (damage) {
         case ChildOutsideHeap:
             for (int i = 0; i < 256; ++i)
-                if (list[i].child() > heap.textEnd) list[i].setChild(heap.sizeBytes() + 1000);
+                if (list[i].child() > heap.textEnd)
+                    list[i].setChild(heap.sizeBytes() + 1000);
             break;
         case ListOutsideHeap:
             // Every order-1 context with a list gets one past the heap end.
@@ -175,7 +190,8 @@ TEST(DamagedHeap, BadReferencesEndTheEntryAsCorrupt) {
         case CountTooLarge:
             for (int i = 0; i < 256; ++i) {
                 uint32_t c = list[i].child();
-                if (c > heap.textEnd) dec.contextAt(c)->setStateCount(4000);
+                if (c > heap.textEnd)
+                    dec.contextAt(c)->setStateCount(4000);
             }
             break;
         case TopContextOutsideHeap:

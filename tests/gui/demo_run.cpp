@@ -34,7 +34,8 @@ bool Announce(HWND window, const std::string& folder)
     }
     fprintf(f, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     fclose(f);
-    return MoveFileExA(temporary.c_str(), (folder + "\\demo-ready").c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExA(temporary.c_str(), (folder + "\\demo-ready").c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 } // namespace
@@ -68,7 +69,8 @@ int RunDemo(const char* setup, const char* workFolder)
     for (DWORD waited = 0; WaitForExit(program, 100) == STILL_ACTIVE; waited += 100) {
         HWND box = WaitForTopWindow(program.info.dwProcessId, "#32770", nullptr, 0);
         if (box != nullptr && box != dialog) {
-            printf("box \"%s\": %s\n", WindowText(box).c_str(), ItemText(box, kMessageBoxText).c_str());
+            printf("box \"%s\": %s\n", WindowText(box).c_str(),
+                   ItemText(box, kMessageBoxText).c_str());
             fflush(stdout);
             ClickItem(box, IDOK);
             WaitForWindowGone(box, 5000);

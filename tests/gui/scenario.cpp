@@ -58,7 +58,8 @@ Bytes TextBytes(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
-Scenario::Scenario(const std::string& scenarioName, const std::string& stub, const std::string& marker)
+Scenario::Scenario(const std::string& scenarioName, const std::string& stub,
+                   const std::string& marker)
     : name(scenarioName), stubPath(ToWindowsPath(stub)), markerPath(ToWindowsPath(marker))
 {
     char module[MAX_PATH] = {};
@@ -86,12 +87,14 @@ bool Scenario::Check(bool ok, const std::string& what)
     return ok;
 }
 
-bool Scenario::CheckText(const std::string& actual, const std::string& expected, const std::string& what)
+bool Scenario::CheckText(const std::string& actual, const std::string& expected,
+                         const std::string& what)
 {
     if (actual == expected) {
         return Check(true, what + " = \"" + Visible(actual) + "\"");
     }
-    return Check(false, what + ": expected \"" + Visible(expected) + "\", got \"" + Visible(actual) + "\"");
+    return Check(false, what + ": expected \"" + Visible(expected) + "\", got \"" +
+                            Visible(actual) + "\"");
 }
 
 bool Scenario::CheckNumber(long long actual, long long expected, const std::string& what)
@@ -99,7 +102,8 @@ bool Scenario::CheckNumber(long long actual, long long expected, const std::stri
     if (actual == expected) {
         return Check(true, what + " = " + std::to_string(actual));
     }
-    return Check(false, what + ": expected " + std::to_string(expected) + ", got " + std::to_string(actual));
+    return Check(false, what + ": expected " + std::to_string(expected) + ", got " +
+                            std::to_string(actual));
 }
 
 bool Scenario::WriteFile(const std::string& path, const std::string& content)

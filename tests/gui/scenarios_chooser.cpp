@@ -31,7 +31,9 @@ void CheckChooserLook(Scenario& s, HWND chooser, HWND panel)
     const struct {
         int id;
         const char* what;
-    } hidden[] = {{chx1, "read-only box"}, {stc2, "file-type label"}, {cmb1, "file-type list"},
+    } hidden[] = {{chx1, "read-only box"},
+                  {stc2, "file-type label"},
+                  {cmb1, "file-type list"},
                   {stc3, "file-name label"}};
     for (const auto& control : hidden) {
         HWND item = GetDlgItem(chooser, control.id);
@@ -45,7 +47,8 @@ void CheckChooserLook(Scenario& s, HWND chooser, HWND panel)
                 (combo == nullptr || !IsWindowVisible(combo)),
             "file-name box hidden");
     BOOL labelFound = FALSE;
-    for (HWND child = GetWindow(panel, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(panel, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
         labelFound |= WindowText(child) == "Chemin :" && IsWindowVisible(child);
     }
     s.Check(labelFound, "\"Chemin :\" label shown");
@@ -71,8 +74,8 @@ bool SelectListItem(HANDLE process, HWND list, const char* name)
         LVITEMA item;
         char text[MAX_PATH];
     };
-    Exchange* remote = static_cast<Exchange*>(
-        VirtualAllocEx(process, nullptr, sizeof(Exchange), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    Exchange* remote = static_cast<Exchange*>(VirtualAllocEx(
+        process, nullptr, sizeof(Exchange), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (remote == nullptr) {
         return false;
     }
@@ -92,7 +95,8 @@ bool SelectListItem(HANDLE process, HWND list, const char* name)
             local.item.state = LVIS_SELECTED | LVIS_FOCUSED;
             local.item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
             WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
-            found = SendWithTimeout(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&remote->item)) != 0;
+            found = SendWithTimeout(list, LVM_SETITEMSTATE, i,
+                                    reinterpret_cast<LPARAM>(&remote->item)) != 0;
         }
     }
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);
@@ -114,7 +118,8 @@ void NavigateAndConfirm(Scenario& s)
         return;
     }
     CheckChooserLook(s, chooser, panel);
-    s.Check(WaitForItemText(panel, kPathLine, s.folder, 5000), "path line shows the opening folder");
+    s.Check(WaitForItemText(panel, kPathLine, s.folder, 5000),
+            "path line shows the opening folder");
 
     // Select the folder in the list and press "&Ok": with no file name
     // typed, the dialog opens the selected folder.
@@ -124,19 +129,22 @@ void NavigateAndConfirm(Scenario& s)
         return;
     }
     SetFileName(chooser, "");
-    if (!s.Check(SelectListItem(s.program.info.hProcess, list, "cible"), "\"cible\" selected in the list")) {
+    if (!s.Check(SelectListItem(s.program.info.hProcess, list, "cible"),
+                 "\"cible\" selected in the list")) {
         return;
     }
     ClickItem(chooser, IDOK);
     s.Check(WaitForItemText(panel, kPathLine, target, 5000),
             "path line follows into the folder (shows \"" + ItemText(panel, kPathLine) + "\")");
-    s.Check(IsWindow(chooser) && IsWindowVisible(chooser), "opening a folder keeps the chooser open");
+    s.Check(IsWindow(chooser) && IsWindowVisible(chooser),
+            "opening a folder keeps the chooser open");
 
     // Confirming takes the displayed folder, whatever the file name holds.
     SetFileName(chooser, "setup.exe");
     ClickItem(chooser, IDOK);
     s.Check(WaitForWindowGone(chooser, 10000), "chooser closed by \"&Ok\"");
-    s.CheckText(ItemText(s.mainDialog, kDestinationLine), target, "destination line after confirming");
+    s.CheckText(ItemText(s.mainDialog, kDestinationLine), target,
+                "destination line after confirming");
     ClickItem(s.mainDialog, kExtractButton);
     s.ExpectExit();
     s.Check(s.Exists(target + "\\lisez-moi.txt"), "extracted into the chosen folder");

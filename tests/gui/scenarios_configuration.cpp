@@ -62,16 +62,19 @@ void TempTitleAbout(Scenario& s)
     const std::string destination = std::string(temp) + "mrv-gui-scenario";
     // The comment's bare line feed reaches the box as CR LF.
     const std::string about = "Fait par l'\351quipe\nen 2026";
-    if (!MakeAndLaunch(s, "@@no|{TEMP}mrv-gui-scenario|Mon titre|" + about, false) || !s.WaitForMain()) {
+    if (!MakeAndLaunch(s, "@@no|{TEMP}mrv-gui-scenario|Mon titre|" + about, false) ||
+        !s.WaitForMain()) {
         return;
     }
     s.CheckText(WindowText(s.mainWindow), "Mon titre", "window title");
-    s.CheckText(ItemText(s.mainDialog, kDestinationLine), destination, "destination under the temporary folder");
+    s.CheckText(ItemText(s.mainDialog, kDestinationLine), destination,
+                "destination under the temporary folder");
     s.Check(IsWindowEnabled(GetDlgItem(s.mainDialog, kAboutButton)) != 0, "about button enabled");
     ClickItem(s.mainDialog, kAboutButton);
     HWND box = s.WaitForBox("A Propos de");
     if (box != nullptr) {
-        s.CheckText(ItemText(box, kMessageBoxText), "Fait par l'\351quipe\r\nen 2026", "about text");
+        s.CheckText(ItemText(box, kMessageBoxText), "Fait par l'\351quipe\r\nen 2026",
+                    "about text");
         s.Answer(box, IDOK, "about box closed");
     }
     s.Check(WaitForExit(s.program, 300) == STILL_ACTIVE, "the about box does not end the program");
@@ -141,8 +144,9 @@ void SixFieldsAutomaticAfterDamage(Scenario& s)
 
 void SixFieldsQuestion(Scenario& s, bool yes)
 {
-    if (!MakeAndLaunch(s, "@@no|{DEFAULT}|Titre|A propos|marker.exe " + std::string(yes ? "oui" : "non") +
-                              "|Lancer le programme ?",
+    if (!MakeAndLaunch(s,
+                       "@@no|{DEFAULT}|Titre|A propos|marker.exe " +
+                           std::string(yes ? "oui" : "non") + "|Lancer le programme ?",
                        true) ||
         !s.WaitForMain()) {
         return;
@@ -153,7 +157,8 @@ void SixFieldsQuestion(Scenario& s, bool yes)
         return;
     }
     s.CheckText(ItemText(box, kMessageBoxText), "Lancer le programme ?", "question text");
-    s.CheckText(ItemText(s.mainDialog, kStatusLine), "", "status line cleared after a successful run");
+    s.CheckText(ItemText(s.mainDialog, kStatusLine), "",
+                "status line cleared after a successful run");
     s.Answer(box, yes ? IDYES : IDNO, yes ? "answered Yes" : "answered No");
     s.ExpectExit();
     if (yes) {
@@ -179,18 +184,21 @@ void EmptyFieldVanishes(Scenario& s)
     if (!MakeAndLaunch(s, "@@no||Titre|A propos|marker.exe|Question ?", true) || !s.WaitForMain()) {
         return;
     }
-    s.CheckText(ItemText(s.mainDialog, kDestinationLine), "Titre", "destination from the title field");
+    s.CheckText(ItemText(s.mainDialog, kDestinationLine), "Titre",
+                "destination from the title field");
     s.CheckText(WindowText(s.mainWindow), "A propos", "title from the about field");
     ClickItem(s.mainDialog, kAboutButton);
     HWND box = s.WaitForBox("A Propos de");
     if (box != nullptr) {
-        s.CheckText(ItemText(box, kMessageBoxText), "marker.exe", "about text from the command field");
+        s.CheckText(ItemText(box, kMessageBoxText), "marker.exe",
+                    "about text from the command field");
         s.Answer(box, IDOK, "about box closed");
     }
     ClickItem(s.mainDialog, kExtractButton);
     // Five fields are left: no question, nothing started.
     s.ExpectEndWithoutBox(nullptr);
-    s.Check(s.Exists(s.Path("Titre\\lisez-moi.txt")), "extracted into the folder named by the title field");
+    s.Check(s.Exists(s.Path("Titre\\lisez-moi.txt")),
+            "extracted into the folder named by the title field");
     ExpectNoMarker(s);
 }
 

@@ -16,13 +16,14 @@
 namespace {
 
 const char kInstructions[] =
-    "Pour extraire les fichiers contenus dans ce fichier appuyez sur le bouton \"Extraire\". Vous pouvez "
+    "Pour extraire les fichiers contenus dans ce fichier appuyez sur le bouton \"Extraire\". Vous "
+    "pouvez "
     "choisir le r\351pertoire d'extraction en appuyant sur le bouton \"...\".";
 
 std::string TableString(int id)
 {
-#define MRV_STRING_CASE(number, text) \
-    if (id == number)                 \
+#define MRV_STRING_CASE(number, text)                                                              \
+    if (id == number)                                                                              \
         return text;
     MRV_STRING_TABLE(MRV_STRING_CASE)
 #undef MRV_STRING_CASE
@@ -57,7 +58,8 @@ void WindowAndTexts(Scenario& s)
     s.CheckText(WindowText(s.mainWindow), kMainTitle, "window title");
     const LONG style = GetWindowLongA(s.mainWindow, GWL_STYLE);
     s.Check((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX), "system menu and minimise box");
-    s.Check(!(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME), "no maximise box, no sizing frame");
+    s.Check(!(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME),
+            "no maximise box, no sizing frame");
 
     RECT frame;
     RECT client;
@@ -69,17 +71,21 @@ void WindowAndTexts(Scenario& s)
     GetWindowRect(GetDesktopWindow(), &desktop);
     s.CheckNumber(dialog.right - dialog.left, client.right, "dialog width = client width");
     s.CheckNumber(dialog.bottom - dialog.top, client.bottom, "dialog height = client height");
-    s.Check(client.right != 330 && frame.right - frame.left != 330, "frame fitted to the dialog, not 330 wide");
+    s.Check(client.right != 330 && frame.right - frame.left != 330,
+            "frame fitted to the dialog, not 330 wide");
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    s.CheckNumber(frame.left, desktop.left + (desktop.right - width - desktop.left) / 2, "left: centred");
-    s.CheckNumber(frame.top, desktop.top + (desktop.bottom - height - desktop.top) / 3, "top: a third down");
+    s.CheckNumber(frame.left, desktop.left + (desktop.right - width - desktop.left) / 2,
+                  "left: centred");
+    s.CheckNumber(frame.top, desktop.top + (desktop.bottom - height - desktop.top) / 3,
+                  "top: a third down");
 
     HWND d = s.mainDialog;
     s.CheckText(ItemText(d, kExtractButton), "&Extraire", "extract button");
     s.CheckText(ItemText(d, kFolderButton), "...", "folder button");
     s.CheckText(ItemText(d, kAboutButton), "&A propos", "about button");
-    s.Check(!IsWindowEnabled(GetDlgItem(d, kAboutButton)), "about button disabled without an about text");
+    s.Check(!IsWindowEnabled(GetDlgItem(d, kAboutButton)),
+            "about button disabled without an about text");
     s.CheckText(ItemText(d, kHiddenCancelButton), "Annuler", "hidden button");
     s.Check(!IsWindowVisible(GetDlgItem(d, kHiddenCancelButton)), "\"Annuler\" is not visible");
     s.CheckText(ItemText(d, kSourceLine), "setup.exe", "source line");
@@ -122,9 +128,12 @@ void ExtractExitsZero(Scenario& s)
     s.Check(ClickItem(s.mainDialog, kExtractButton), "\"&Extraire\" pressed");
     s.ExpectExit();
     std::string content;
-    s.Check(s.ReadFile(s.Path("lisez-moi.txt"), content) && content == "bonjour\r\n", "stored file extracted");
-    s.Check(s.ReadFile(s.Path("docs\\guide.txt"), content) && content == big, "compressed file extracted");
-    s.Check(s.ReadFile(s.Path("gros.bin"), content) && content == std::string(large.begin(), large.end()),
+    s.Check(s.ReadFile(s.Path("lisez-moi.txt"), content) && content == "bonjour\r\n",
+            "stored file extracted");
+    s.Check(s.ReadFile(s.Path("docs\\guide.txt"), content) && content == big,
+            "compressed file extracted");
+    s.Check(s.ReadFile(s.Path("gros.bin"), content) &&
+                content == std::string(large.begin(), large.end()),
             "large stored file extracted");
     s.Check(GetFileAttributesA(s.Path("vide").c_str()) != INVALID_FILE_ATTRIBUTES &&
                 (GetFileAttributesA(s.Path("vide").c_str()) & FILE_ATTRIBUTE_DIRECTORY),
@@ -168,7 +177,8 @@ void ProgressAndStatus(Scenario& s)
     s.ExpectExit();
     std::string content;
     s.Check(s.ReadFile(s.Path("dir\\big.bin"), content) && content == big, "first entry extracted");
-    s.Check(s.ReadFile(s.Path("dir\\sub\\c.txt"), content) && content == "nouveau", "second entry replaced");
+    s.Check(s.ReadFile(s.Path("dir\\sub\\c.txt"), content) && content == "nouveau",
+            "second entry replaced");
 }
 
 // An entry whose unpacked size needs 65,537 steps: only the low 16 bits of
@@ -235,15 +245,18 @@ void MixedSeparators(Scenario& s)
     if (box == nullptr) {
         return;
     }
-    s.CheckText(ItemText(box, kMessageBoxText),
-                "Le fichier a/b\\..\\..\\..\\escape.txt sortirait du r\351pertoire de destination : "
-                "il n'est pas extrait.",
-                "refusal box text");
+    s.CheckText(
+        ItemText(box, kMessageBoxText),
+        "Le fichier a/b\\..\\..\\..\\escape.txt sortirait du r\351pertoire de destination : "
+        "il n'est pas extrait.",
+        "refusal box text");
     s.Answer(box, IDOK, "refusal box answered");
     s.ExpectEndWithoutBox(nullptr);
     std::string content;
-    s.Check(s.ReadFile(s.Path("x.txt"), content) && content == "x", "x.txt lands in the destination");
-    s.Check(s.ReadFile(s.Path("d\\e\\f.txt"), content) && content == "f", "d/e\\f.txt is d\\e\\f.txt");
+    s.Check(s.ReadFile(s.Path("x.txt"), content) && content == "x",
+            "x.txt lands in the destination");
+    s.Check(s.ReadFile(s.Path("d\\e\\f.txt"), content) && content == "f",
+            "d/e\\f.txt is d\\e\\f.txt");
     s.Check(!s.Exists(s.Path("..\\x.txt")), "nothing beside the destination");
     s.Check(!s.Exists(s.Path("..\\escape.txt")) && !s.Exists(s.Path("..\\..\\escape.txt")),
             "the climbing name is not written");
@@ -308,7 +321,8 @@ void StubAlone(Scenario& s)
 void NotAnArchive(Scenario& s)
 {
     if (s.MakeBareStub(120000, 'M') && s.Launch()) {
-        ExpectReportTwice(s, "Information", "[" + s.Path("setup.exe") + "]\nn'est pas une archive MARVOK !");
+        ExpectReportTwice(s, "Information",
+                          "[" + s.Path("setup.exe") + "]\nn'est pas une archive MARVOK !");
     }
 }
 

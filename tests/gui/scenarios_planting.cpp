@@ -43,10 +43,12 @@ bool PlantAll(Scenario& s)
     const std::string planted = BesideDriver("planted_library.dll");
     bool ok = true;
     for (const char* name : kShownNames) {
-        ok &= s.Check(CopyFileA(planted.c_str(), s.Path(name).c_str(), FALSE) != 0, std::string("planted ") + name);
+        ok &= s.Check(CopyFileA(planted.c_str(), s.Path(name).c_str(), FALSE) != 0,
+                      std::string("planted ") + name);
     }
     for (const char* name : kBuiltinNames) {
-        ok &= s.Check(CopyFileA(planted.c_str(), s.Path(name).c_str(), FALSE) != 0, std::string("planted ") + name);
+        ok &= s.Check(CopyFileA(planted.c_str(), s.Path(name).c_str(), FALSE) != 0,
+                      std::string("planted ") + name);
     }
     return ok;
 }
@@ -57,7 +59,8 @@ bool RunProbe(Scenario& s, const std::string& option)
 {
     const std::string probe = s.Path("probe.exe");
     if (!PlantAll(s) ||
-        !s.Check(CopyFileA(BesideDriver("library_probe.exe").c_str(), probe.c_str(), FALSE) != 0, "probe copied")) {
+        !s.Check(CopyFileA(BesideDriver("library_probe.exe").c_str(), probe.c_str(), FALSE) != 0,
+                 "probe copied")) {
         return false;
     }
     std::string arguments = option;
@@ -71,7 +74,8 @@ bool RunProbe(Scenario& s, const std::string& option)
         return false;
     }
     return s.CheckNumber(WaitForExit(s.program, 20000),
-                         sizeof kShownNames / sizeof *kShownNames + sizeof kBuiltinNames / sizeof *kBuiltinNames,
+                         sizeof kShownNames / sizeof *kShownNames +
+                             sizeof kBuiltinNames / sizeof *kBuiltinNames,
                          "libraries the probe loaded");
 }
 
@@ -93,7 +97,8 @@ void Control(Scenario& s)
         return;
     }
     for (const char* name : kShownNames) {
-        s.Check(s.Exists(Marker(s, name)), std::string("the default search loaded the planted ") + name);
+        s.Check(s.Exists(Marker(s, name)),
+                std::string("the default search loaded the planted ") + name);
     }
     for (const char* name : kBuiltinNames) {
         printf("note: the default search loaded %s %s\n", name,

@@ -43,7 +43,8 @@ int ButtonLeft(HWND dialog, int id)
 void CheckReplaceDialog(Scenario& s, HWND dialog, const char* name)
 {
     s.CheckText(ItemText(dialog, kReplaceText),
-                "Ce dossier contient d\351j\340 un fichier appel\351 '" + s.Path(name) + "'", "replace text");
+                "Ce dossier contient d\351j\340 un fichier appel\351 '" + s.Path(name) + "'",
+                "replace text");
     s.CheckText(ItemText(dialog, kReplaceYes), "&Oui", "yes button");
     s.CheckText(ItemText(dialog, kReplaceAll), "&Tous", "all button");
     s.CheckText(ItemText(dialog, kReplaceNo), "&Non", "no button");
@@ -76,7 +77,8 @@ void ReplaceYesNoClose(Scenario& s)
         return;
     }
     s.CheckText(ItemText(dialog, kReplaceText),
-                "Ce dossier contient d\351j\340 un fichier appel\351 '" + s.Path("b.txt") + "'", "asked again for b.txt");
+                "Ce dossier contient d\351j\340 un fichier appel\351 '" + s.Path("b.txt") + "'",
+                "asked again for b.txt");
     s.Answer(dialog, kReplaceNo, "b.txt: \"&Non\"");
     dialog = s.WaitForBox(kReplaceTitle);
     if (dialog == nullptr) {

@@ -34,8 +34,8 @@ BOOL CALLBACK MatchVisible(HWND window, LPARAM data)
 
 // Runs `exe` with `arguments` and waits for its end, checking all along that
 // it shows no window; the exit code (STILL_ACTIVE when it did not end).
-DWORD RunWithoutWindow(
-    Scenario& s, const std::string& exe, const std::string& folder, const std::string& arguments)
+DWORD RunWithoutWindow(Scenario& s, const std::string& exe, const std::string& folder,
+                       const std::string& arguments)
 {
     StartedProgram program;
     if (!s.Check(StartProgram(exe, folder, program, arguments), "started with " + arguments)) {
@@ -116,7 +116,7 @@ void Silent(Scenario& s)
         {"replaced", TwoFiles, true, "-s /y", 0, "nouveau", true, ""},
         {"repeated", TwoFiles, true, "/S /S /Y /y", 0, "nouveau", true, ""},
         {"destination", TwoFiles, false, "/S /D={}\\Mon dossier\\cible", 0, "nouveau", true,
-            "Mon dossier\\cible"},
+         "Mon dossier\\cible"},
         {"quoted", TwoFiles, false, "/S /D=\"{}\\Mon dossier\"", 0, "nouveau", true, "Mon dossier"},
         // The run ends at the damaged entry, before a.txt.
         {"crc", DamagedFirst, false, "/S", 1, "(missing)", false, ""},
@@ -124,7 +124,7 @@ void Silent(Scenario& s)
         {"stored_path", StoredPath, false, "/S", 0, "nouveau", true, ""},
         {"no_archive", NoArchive, false, "/S", 2, "(missing)", false, ""},
         {"blocked", TwoFiles, false, "/S /D={}\\setup.exe\\x", 2, "(missing)", false,
-            "setup.exe\\x"},
+         "setup.exe\\x"},
         {"unknown", TwoFiles, false, "/S /X", 2, "(missing)", false, ""},
     };
     for (const Case& c : cases) {
@@ -150,23 +150,23 @@ void Silent(Scenario& s)
         }
         const std::string destination = c.where[0] != 0 ? folder + "\\" + c.where : folder;
         s.CheckNumber(RunWithoutWindow(s, folder + "\\setup.exe", folder, arguments), c.exitCode,
-            std::string(c.name) + ": exit code");
-        s.CheckText(
-            Content(s, destination + "\\a.txt"), c.aContent, std::string(c.name) + ": a.txt");
+                      std::string(c.name) + ": exit code");
+        s.CheckText(Content(s, destination + "\\a.txt"), c.aContent,
+                    std::string(c.name) + ": a.txt");
         s.Check(s.Exists(destination + "\\sous\\b.txt") == c.bExtracted,
-            std::string(c.name) + ": sous\\b.txt " +
-                (c.bExtracted ? "extracted" : "not extracted"));
+                std::string(c.name) + ": sous\\b.txt " +
+                    (c.bExtracted ? "extracted" : "not extracted"));
         if (c.archive == EscapingName) {
             s.Check(!s.Exists(s.Path("dehors.txt")), "refused: nothing outside the destination");
         }
         if (c.archive == StoredPath) {
             s.Check(!s.Exists(folder + "\\absolu\\x.txt") &&
-                    s.Exists(destination + "\\" + (folder + "\\absolu\\x.txt").substr(3)),
-                "stored_path: the rooted name under the destination (no question, no)");
+                        s.Exists(destination + "\\" + (folder + "\\absolu\\x.txt").substr(3)),
+                    "stored_path: the rooted name under the destination (no question, no)");
         }
         if (c.where[0] != 0) {
             s.Check(!s.Exists(folder + "\\a.txt"),
-                std::string(c.name) + ": nothing beside the program");
+                    std::string(c.name) + ": nothing beside the program");
         }
     }
 }
@@ -198,7 +198,7 @@ void RunAfter(Scenario& s)
             continue;
         }
         s.CheckNumber(RunWithoutWindow(s, folder + "\\setup.exe", folder, c.arguments), 0,
-            std::string(c.name) + ": exit code");
+                      std::string(c.name) + ": exit code");
         s.Check(s.Exists(folder + "\\lisez-moi.txt"), std::string(c.name) + ": extracted");
         const std::string marker = folder + "\\marker.txt";
         const DWORD start = GetTickCount();
@@ -209,8 +209,8 @@ void RunAfter(Scenario& s)
             Sleep(1000);
         }
         s.Check(s.Exists(marker) == c.started,
-            std::string(c.name) +
-                (c.started ? ": the program was started" : ": nothing was started"));
+                std::string(c.name) +
+                    (c.started ? ": the program was started" : ": nothing was started"));
     }
 }
 
@@ -229,7 +229,7 @@ void HelpBox(Scenario& s)
     }
     for (const Case& c : cases) {
         if (!s.Check(StartProgram(s.Path("setup.exe"), s.folder, s.program, c.arguments),
-                std::string("started with ") + c.arguments)) {
+                     std::string("started with ") + c.arguments)) {
             return;
         }
         HWND box = s.WaitForBox(kMainTitle);
@@ -238,15 +238,15 @@ void HelpBox(Scenario& s)
         }
         const std::string text = ItemText(box, kMessageBoxText);
         s.Check(text.find("/S") != std::string::npos && text.find("/D=") != std::string::npos &&
-                text.find("/Y") != std::string::npos && text.find("/N") != std::string::npos &&
-                text.find("/?") != std::string::npos,
-            "the box lists the switches: " + text.substr(0, text.find('\n')));
+                    text.find("/Y") != std::string::npos && text.find("/N") != std::string::npos &&
+                    text.find("/?") != std::string::npos,
+                "the box lists the switches: " + text.substr(0, text.find('\n')));
         s.Answer(box, IDOK, "box closed");
-        s.CheckNumber(
-            WaitForExit(s.program, 10000), c.exitCode, std::string(c.arguments) + ": exit code");
+        s.CheckNumber(WaitForExit(s.program, 10000), c.exitCode,
+                      std::string(c.arguments) + ": exit code");
         KillProgram(s.program);
-        s.Check(
-            !s.Exists(s.Path("lisez-moi.txt")), std::string(c.arguments) + ": nothing extracted");
+        s.Check(!s.Exists(s.Path("lisez-moi.txt")),
+                std::string(c.arguments) + ": nothing extracted");
     }
 }
 
@@ -260,7 +260,7 @@ void DestinationInDialog(Scenario& s)
     writer.Add(StoredEntry("lisez-moi.txt", TextBytes("bonjour")));
     if (!s.MakeSelfExtractor(writer) ||
         !s.Check(StartProgram(s.Path("setup.exe"), s.folder, s.program, "/D=" + destination),
-            "started") ||
+                 "started") ||
         !s.WaitForMain()) {
         return;
     }

@@ -18,8 +18,8 @@ const char kVolumeTitle[] = "Quillmont";
 std::string VolumePrompt(int number, const std::string& path)
 {
     std::string format;
-#define MRV_STRING_CASE(id, text) \
-    if (id == 83)                 \
+#define MRV_STRING_CASE(id, text)                                                                  \
+    if (id == 83)                                                                                  \
         format = text;
     MRV_STRING_TABLE(MRV_STRING_CASE)
 #undef MRV_STRING_CASE
@@ -117,9 +117,11 @@ void VolumeMissingThenProvided(Scenario& s)
     if (box == nullptr)
         return;
     s.CheckText(ItemText(box, kMessageBoxText), prompt, "prompt for volume 1");
-    s.Check(GetDlgItem(box, IDOK) != nullptr && GetDlgItem(box, IDCANCEL) != nullptr, "OK and Cancel");
+    s.Check(GetDlgItem(box, IDOK) != nullptr && GetDlgItem(box, IDCANCEL) != nullptr,
+            "OK and Cancel");
     const HWND owner = GetWindow(box, GW_OWNER);
-    s.Check(owner != nullptr && GetAncestor(owner, GA_ROOT) == s.mainWindow, "owned by the program's window");
+    s.Check(owner != nullptr && GetAncestor(owner, GA_ROOT) == s.mainWindow,
+            "owned by the program's window");
     s.Answer(box, IDOK, "OK while the volume is still missing");
     box = s.WaitForBox(kVolumeTitle);
     if (box == nullptr)
@@ -145,7 +147,8 @@ void VolumeCancel(Scenario& s)
     box = s.WaitForBox("Warning");
     if (box == nullptr)
         return;
-    s.CheckText(ItemText(box, kMessageBoxText), "split.bin Erreur CRC !", "CRC warning for the split entry");
+    s.CheckText(ItemText(box, kMessageBoxText), "split.bin Erreur CRC !",
+                "CRC warning for the split entry");
     s.Answer(box, IDOK, "CRC warning answered");
     s.ExpectEndWithoutBox(nullptr);
     s.Check(s.Exists(s.Path("split.bin")), "the short file stays");
@@ -170,7 +173,8 @@ void VolumeSourceLine(Scenario& s)
         return;
     s.CheckText(ItemText(box, kMessageBoxText), VolumePrompt(2, s.Path("setup-001.mrv")),
                 "prompt for volume 2");
-    s.CheckText(ItemText(s.mainDialog, kSourceLine), "setup-000.mrv", "source line shows the new volume");
+    s.CheckText(ItemText(s.mainDialog, kSourceLine), "setup-000.mrv",
+                "source line shows the new volume");
     // Refused at a volume-end header: the walk ends without a warning.
     s.Answer(box, IDCANCEL, "prompt cancelled");
     s.ExpectEndWithoutBox(nullptr);

@@ -40,7 +40,8 @@ TEST(Truncated, AtEveryByteTheRunEndsWithAClearMessageAndWritesOnlyInside)
     Bytes whole;
     ASSERT_TRUE(writer.Build(whole));
     const Bytes aData = Pattern(200, 1);
-    const size_t aStart = std::search(whole.begin(), whole.end(), aData.begin(), aData.end()) - whole.begin();
+    const size_t aStart =
+        std::search(whole.begin(), whole.end(), aData.begin(), aData.end()) - whole.begin();
     ASSERT_LT(aStart, whole.size());
     // Every length: each record boundary and every place inside a header,
     // a name, an extra field or the data. A cut header, name or extra field
@@ -193,7 +194,7 @@ TEST(HostileNames, RefusedWithTheirMessageAndNothingLandsOutside)
         {"a/b/c\\..\\..\\..\\x.txt", 0, "x.txt"},
         {"a/b\\..\\..\\..\\x.txt", 228, nullptr},
         {"a//b.txt", 0, "a\\b.txt"},
-        {"/x.txt", 0, "x.txt"},                      // rooted; the question, answered No
+        {"/x.txt", 0, "x.txt"}, // rooted; the question, answered No
         {"//server/share/x.txt", 0, "server\\share\\x.txt"},
     };
     for (const Case& c : cases) {
@@ -221,8 +222,8 @@ TEST(HostileNames, RefusedWithTheirMessageAndNothingLandsOutside)
 
 TEST(HostileNames, NetworkAndDeviceNamesAreRefusedEvenWhenStoredPathsAreKept)
 {
-    for (const char* name : {"\\\\server\\share\\x.txt", "//server/share/x.txt",
-                             "\\\\?\\C:\\x.txt", "\\\\.\\nul"}) {
+    for (const char* name :
+         {"\\\\server\\share\\x.txt", "//server/share/x.txt", "\\\\?\\C:\\x.txt", "\\\\.\\nul"}) {
         SCOPED_TRACE(name);
         HostileRun run;
         run.ui.yesNoAnswer = true;

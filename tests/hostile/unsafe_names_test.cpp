@@ -16,15 +16,18 @@ TEST(IsUnsafeWindowsName, DevicesTrailingDotsSpacesAndStreams)
         const char* name;
         bool unsafe;
     } cases[] = {
-        {"CON", true}, {"con", true}, {"Nul.txt", true}, {"aux.tar.gz", true},
-        {"PRN ", true}, {"COM1", true}, {"lpt9.log", true}, {"CONIN$", true},
-        {"sub\\CON\\x", true}, {"sub/nul", true}, {"COM0", false}, {"COM10", false},
-        {"CONSOLE", false}, {"null", false}, {"xcon", false},
-        {"a.", true}, {"a ", true}, {"a.\\b", true}, {"a \\b", true}, {"...", true},
-        {"a\\.\\b", false}, {"a\\..\\b", false}, {".\\a", false}, {"a.b", false}, {" a", false},
-        {"ab:c", true}, {"a:b", false}, {"a.txt:$DATA", true}, {"C:a:b", true}, {"C:\\a\\b:c", true},
-        {"C:\\a\\b", false}, {"C:", false}, {"\\\\server\\share\\a", false},
-        {"", false}, {"plain.txt", false},
+        {"CON", true},         {"con", true},        {"Nul.txt", true},
+        {"aux.tar.gz", true},  {"PRN ", true},       {"COM1", true},
+        {"lpt9.log", true},    {"CONIN$", true},     {"sub\\CON\\x", true},
+        {"sub/nul", true},     {"COM0", false},      {"COM10", false},
+        {"CONSOLE", false},    {"null", false},      {"xcon", false},
+        {"a.", true},          {"a ", true},         {"a.\\b", true},
+        {"a \\b", true},       {"...", true},        {"a\\.\\b", false},
+        {"a\\..\\b", false},   {".\\a", false},      {"a.b", false},
+        {" a", false},         {"ab:c", true},       {"a:b", false},
+        {"a.txt:$DATA", true}, {"C:a:b", true},      {"C:\\a\\b:c", true},
+        {"C:\\a\\b", false},   {"C:", false},        {"\\\\server\\share\\a", false},
+        {"", false},           {"plain.txt", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsUnsafeWindowsName(c.name), c.unsafe) << c.name;
@@ -36,9 +39,9 @@ TEST(IsUnsafeWindowsName, TrailBytesAreNotTakenForDotsOrColons)
 {
     PosixAddLeadByteRange(0x81, 0x9F);
     PosixAddLeadByteRange(0xE0, 0xFC);
-    EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x3A"));    // trail byte 0x3A is ':'
-    EXPECT_FALSE(IsUnsafeWindowsName("\x81:x"));        // a lead byte is no drive letter
-    EXPECT_TRUE(IsUnsafeWindowsName("\x81\x40:x"));     // a real colon after the character
+    EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x3A")); // trail byte 0x3A is ':'
+    EXPECT_FALSE(IsUnsafeWindowsName("\x81:x"));    // a lead byte is no drive letter
+    EXPECT_TRUE(IsUnsafeWindowsName("\x81\x40:x")); // a real colon after the character
     PosixUseSingleByteCodePage();
 }
 #endif

@@ -187,7 +187,8 @@ TEST(OutputFiles, FailuresToCreateAreReportedAndEndTheRun)
     EXPECT_EQ(run.Run(writer), 0);
     ASSERT_EQ(run.ui.messages.size(), 1u);
     EXPECT_EQ(run.ui.messages[0].kind, 1);
-    EXPECT_EQ(run.ui.messages[0].text.rfind(MessageText(223, ""), 0), 0u) << run.ui.messages[0].text;
+    EXPECT_EQ(run.ui.messages[0].text.rfind(MessageText(223, ""), 0), 0u)
+        << run.ui.messages[0].text;
     EXPECT_FALSE(run.Exists("next.txt"));
 
     Extraction tooLong;

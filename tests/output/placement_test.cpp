@@ -54,7 +54,8 @@ TEST_F(PlacementSingleByte, BothSlashesSeparateEverywhere)
         // the join did not, so ".." climbed once more than the guard saw.
         {"a/b\\..\\..\\x.txt", false, kWrite, "C:\\dest\\x.txt"},
         {"a/b\\..\\..\\..\\x.txt", false, kLeaves, ""},
-        {"a/b/c/d/e/f/g/h\\..\\..\\..\\..\\..\\..\\..\\..\\x.txt", false, kWrite, "C:\\dest\\x.txt"},
+        {"a/b/c/d/e/f/g/h\\..\\..\\..\\..\\..\\..\\..\\..\\x.txt", false, kWrite,
+         "C:\\dest\\x.txt"},
         {"a/b/c/d/e/f/g/h\\..\\..\\..\\..\\..\\..\\..\\..\\..\\x.txt", false, kLeaves, ""},
         {"a/../../x.txt", false, kLeaves, ""},
         {"../x.txt", false, kLeaves, ""},

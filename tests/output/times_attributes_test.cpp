@@ -12,8 +12,8 @@
 
 namespace {
 
-const uint32_t kStamp = 0x303C7A4D;                     // 2004-01-28 15:18:26
-const FileTime kStampAsUtc = 127197767060000000ULL;    // the same, as UTC
+const uint32_t kStamp = 0x303C7A4D;                 // 2004-01-28 15:18:26
+const FileTime kStampAsUtc = 127197767060000000ULL; // the same, as UTC
 const FileTime kOneSecond = 10000000ULL;
 
 struct TimeCase {
@@ -59,7 +59,8 @@ void CheckTimes(const char* zone)
 
 TEST(EntryTimes, StampAndUtTimeReachTheFileWhateverTheTimeZone)
 {
-    const char* zones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "NZST-12NZDT,M9.5.0,M4.1.0", "IST-5:30"};
+    const char* zones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "NZST-12NZDT,M9.5.0,M4.1.0",
+                           "IST-5:30"};
     if (!UseTimeZone(zones[0])) {
         // The zone comes from outside: ctest runs this program under several.
         CheckTimes("zone of the environment");
@@ -137,7 +138,8 @@ TEST(EntryAttributes, AFailedChangeIsAWarningNamingThePath)
         Extraction run;
         std::string missing = run.folder.Path("missing\\file");
         Reporter reporter(&run.ui);
-        EXPECT_TRUE(ApplyFileAttributes(reporter, run.display.window, missing.c_str(), c.attributes));
+        EXPECT_TRUE(
+            ApplyFileAttributes(reporter, run.display.window, missing.c_str(), c.attributes));
         std::vector<std::string> expected;
         if (c.reported)
             expected.push_back(Box(2, 224, missing));

@@ -58,10 +58,7 @@ TEST(SlashesToBackslashes, TurnsEverySlashAndTellsWhetherABackslashIsLeft)
         bool result;
     };
     const Case cases[] = {
-        {"a/b/c", "a\\b\\c", true},
-        {"a\\b", "a\\b", true},
-        {"abc", "abc", false},
-        {"", "", false},
+        {"a/b/c", "a\\b\\c", true}, {"a\\b", "a\\b", true}, {"abc", "abc", false}, {"", "", false},
         {"//", "\\\\", true},
     };
     for (const Case& c : cases) {

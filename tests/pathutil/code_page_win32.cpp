@@ -20,9 +20,8 @@ void DoubleByteCodePage::SetUp()
         return;
     }
     if (!IsDBCSLeadByte(0x95))
-        GTEST_SKIP() << "the ANSI code page " << GetACP() << " is single-byte; the code page 932 run covers this";
+        GTEST_SKIP() << "the ANSI code page " << GetACP()
+                     << " is single-byte; the code page 932 run covers this";
 }
 
-void DoubleByteCodePage::TearDown()
-{
-}
+void DoubleByteCodePage::TearDown() {}

@@ -21,7 +21,7 @@ TEST(FindExtension, FindsTheLastDotOfTheLastComponent)
         {"folder.old\\file", ""},
         {"file", ""},
         {".hidden", ".hidden"},
-        {"name.ext more", ""},   // a space after the dot forgets it
+        {"name.ext more", ""}, // a space after the dot forgets it
         {"a.b c.d", ".d"},
         {"folder.old/file", ""},
         {"file.", "."},
@@ -45,13 +45,13 @@ TEST(FindFileNamePart, GivesTheLastComponent)
 {
     const SplitCase cases[] = {
         {"C:\\a\\b.txt", "b.txt"},
-        {"a\\b\\", "b\\"},     // the trailing backslash stays with the name
+        {"a\\b\\", "b\\"}, // the trailing backslash stays with the name
         {"C:", "C:"},
         {"C:x", "x"},
         {"C:\\", "C:\\"},
         {"name", "name"},
         {"\\\\server\\share", "share"},
-        {"a\\\\", "a\\\\"},   // doubled separators start no component
+        {"a\\\\", "a\\\\"}, // doubled separators start no component
         {"", ""},
         // "/" separates as "\\" does.
         {"C:/a/b.txt", "b.txt"},

@@ -24,8 +24,8 @@ TEST(NormalizePath, ResolvesDotsWithoutClimbingAboveTheRoot)
         {"a\\..\\c", "\\c"},
         {"\\\\server\\share\\..", "\\\\server"},
         {"\\\\server\\share\\a\\..\\b", "\\\\server\\share\\b"},
-        {"C:\\a\\\\b", "C:\\a\\\\b"},    // doubled backslashes are kept
-        {"C:\\...\\x", "C:\\...\\x"},    // three dots are a name
+        {"C:\\a\\\\b", "C:\\a\\\\b"}, // doubled backslashes are kept
+        {"C:\\...\\x", "C:\\...\\x"}, // three dots are a name
         {"C:\\..a\\b..", "C:\\..a\\b.."},
         {".\\a", "a"},
         {"", "\\"},
@@ -103,13 +103,13 @@ TEST(JoinPaths, RefusesEveryJoinThatDoesNotFitAndLeavesTheOutputEmpty)
         std::string name;
     };
     const Case cases[] = {
-        {folder200, name200},                                   // relative, too long together
-        {"C:\\" + std::string(256, 'f'), "a"},                  // folder of 259: no room for the backslash
-        {"C:\\out", "\\" + std::string(256, 'n')},              // under the root: 3 + 256 > 258
-        {"C:\\out", long300},                                   // absolute name too long
-        {"", long300},                                          // no folder, name too long
-        {long300, ""},                                          // no name, folder too long
-        {"C:\\out", "\\\\server\\" + std::string(260, 's')},    // network name too long
+        {folder200, name200},                      // relative, too long together
+        {"C:\\" + std::string(256, 'f'), "a"},     // folder of 259: no room for the backslash
+        {"C:\\out", "\\" + std::string(256, 'n')}, // under the root: 3 + 256 > 258
+        {"C:\\out", long300},                      // absolute name too long
+        {"", long300},                             // no folder, name too long
+        {long300, ""},                             // no name, folder too long
+        {"C:\\out", "\\\\server\\" + std::string(260, 's')}, // network name too long
     };
     for (const Case& c : cases) {
         GuardedPath out;

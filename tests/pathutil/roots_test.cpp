@@ -14,7 +14,13 @@ struct KindCase {
 TEST(PathKinds, IsUncPath)
 {
     const KindCase cases[] = {
-        {"\\\\server\\share", true}, {"\\\\", true}, {"//server", true}, {"/\\s", true}, {"\\a", false}, {"C:\\", false}, {"", false},
+        {"\\\\server\\share", true},
+        {"\\\\", true},
+        {"//server", true},
+        {"/\\s", true},
+        {"\\a", false},
+        {"C:\\", false},
+        {"", false},
     };
     for (const KindCase& c : cases)
         EXPECT_EQ(c.expected, IsUncPath(c.path)) << c.path;
@@ -23,9 +29,9 @@ TEST(PathKinds, IsUncPath)
 TEST(PathKinds, IsRelativePath)
 {
     const KindCase cases[] = {
-        {"", true},          {"a\\b", true},     {"..\\x", true},   {".", true},
-        {"\\a", false},      {"\\\\s\\h", false}, {"C:\\a", false}, {"C:a", false},
-        {"C:", false},       {"a", true},         {"/a", false},     {"C:/a", false},
+        {"", true},     {"a\\b", true},      {"..\\x", true},  {".", true},
+        {"\\a", false}, {"\\\\s\\h", false}, {"C:\\a", false}, {"C:a", false},
+        {"C:", false},  {"a", true},         {"/a", false},    {"C:/a", false},
     };
     for (const KindCase& c : cases)
         EXPECT_EQ(c.expected, IsRelativePath(c.path)) << c.path;
@@ -92,14 +98,8 @@ TEST(FixRootForm, CompletesBareRoots)
         const char* output;
     };
     const Case cases[] = {
-        {"", false, "\\"},
-        {"", true, "\\\\"},
-        {"\\", true, "\\\\"},
-        {"\\", false, "\\"},
-        {"C:", false, "C:\\"},
-        {"C:", true, "C:\\"},
-        {"C:\\a", false, "C:\\a"},
-        {"ab", false, "ab"},
+        {"", false, "\\"},     {"", true, "\\\\"},   {"\\", true, "\\\\"},      {"\\", false, "\\"},
+        {"C:", false, "C:\\"}, {"C:", true, "C:\\"}, {"C:\\a", false, "C:\\a"}, {"ab", false, "ab"},
     };
     for (const Case& c : cases) {
         char path[8];

@@ -33,7 +33,8 @@ TestFolder::TestFolder()
     // Wine hands out the same small process ids run after run, so the name
     // also carries the time: a folder left by an earlier run never blocks.
     static unsigned sequence = 0;
-    const std::string stem = std::string(temp) + "mrv-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+    const std::string stem = std::string(temp) + "mrv-test-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(GetTickCount()) + "-";
     for (unsigned attempt = 0; attempt < 1000 && !made; ++attempt) {
         folder = stem + std::to_string(sequence++);

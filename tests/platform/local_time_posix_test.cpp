@@ -70,8 +70,8 @@ TEST_F(TimeZone, SummerTimeZonesUseTodaysOffsetForEveryDate)
     struct tm local;
     ASSERT_NE(nullptr, localtime_r(&now, &local));
     const int64_t expected = static_cast<int64_t>(local.tm_gmtoff) * 10000000;
-    const FileTime january = 127197767060000000ULL;               // 2004-01-28
-    const FileTime july = january + 180ULL * 24 * kTicksPerHour;  // 2004-07-26
+    const FileTime january = 127197767060000000ULL;              // 2004-01-28
+    const FileTime july = january + 180ULL * 24 * kTicksPerHour; // 2004-07-26
     FileTime converted = 0;
     ASSERT_TRUE(PlatformFileTimeToLocalFileTime(january, &converted));
     EXPECT_EQ(expected, static_cast<int64_t>(converted - january));

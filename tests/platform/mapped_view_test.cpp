@@ -41,9 +41,9 @@ TEST(MappedView, MapsTheBytesAheadOfTheStreamAndOnlyThose)
     } cases[] = {
         {0, 1, true},
         {0, 100000, true},
-        {5, left - 5, true},          // to the last byte
-        {5, left - 4, false},         // one past it
-        {left, 1, false},             // starting at the end
+        {5, left - 5, true},           // to the last byte
+        {5, left - 4, false},          // one past it
+        {left, 1, false},              // starting at the end
         {uint64_t{1} << 40, 1, false}, // far past it
         {0, 0, false},
     };

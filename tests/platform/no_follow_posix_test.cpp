@@ -111,8 +111,8 @@ TEST(NoFollow, NothingIsWrittenThroughALink)
          [](const std::string& p) { return Write(PlatformOpenStream(p.c_str(), "ab"), "new"); },
          "file", "file"},
         {"a file outside is not made writable",
-         [](const std::string& p) { return PlatformSetFileAttributes(p.c_str(), 0x20); },
-         "file", "file"},
+         [](const std::string& p) { return PlatformSetFileAttributes(p.c_str(), 0x20); }, "file",
+         "file"},
         {"a file outside gets no new times",
          [](const std::string& p) {
              const FileTime write = 119600064000000000ULL; // 1980-01-01

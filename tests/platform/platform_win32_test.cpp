@@ -30,8 +30,8 @@ bool MakeFile(const std::string& path)
 
 bool ReadTimes(const std::string& path, FileTime* access, FileTime* write)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     FILETIME a;
@@ -77,7 +77,8 @@ TEST_F(Win32Files, AttributesReachTheFileAndTheFolder)
 {
     std::string file = folder.Path("a.txt");
     ASSERT_TRUE(MakeFile(file));
-    EXPECT_TRUE(PlatformSetFileAttributes(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_TRUE(
+        PlatformSetFileAttributes(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE),
               GetFileAttributesA(file.c_str()) & 0x27);
     EXPECT_TRUE(PlatformSetFileAttributes(file.c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -88,7 +89,8 @@ TEST_F(Win32Files, AttributesReachTheFileAndTheFolder)
     EXPECT_EQ(DirectoryAlreadyExists, PlatformCreateDirectory(dir.c_str()));
     EXPECT_TRUE(PlatformSetFileAttributes(dir.c_str(), FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_NE(0u, GetFileAttributesA(dir.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_FALSE(PlatformSetFileAttributes(folder.Path("missing").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(
+        PlatformSetFileAttributes(folder.Path("missing").c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(DirectoryFailed, PlatformCreateDirectory(folder.Path("missing\\deeper").c_str()));
 }
 

@@ -61,7 +61,8 @@ protected:
 TEST_F(StartProcess, RunsInTheWorkingFolderWithItsArguments)
 {
     uint32_t error = 99;
-    EXPECT_TRUE(PlatformStartProcess("/bin/sh -c \"pwd > where; echo $0 > args\" one", folder.Path().c_str(), &error));
+    EXPECT_TRUE(PlatformStartProcess("/bin/sh -c \"pwd > where; echo $0 > args\" one",
+                                     folder.Path().c_str(), &error));
     EXPECT_EQ(0u, error);
     EXPECT_EQ("one\n", WaitForText(folder.Path("args")));
     char real[4096];
@@ -99,7 +100,8 @@ TEST_F(StartProcess, FailuresMapToWin32Codes)
     };
     for (const Case& c : cases) {
         uint32_t error = 0;
-        EXPECT_FALSE(PlatformStartProcess(c.commandLine.c_str(), c.workingFolder.c_str(), &error)) << c.commandLine;
+        EXPECT_FALSE(PlatformStartProcess(c.commandLine.c_str(), c.workingFolder.c_str(), &error))
+            << c.commandLine;
         EXPECT_EQ(c.expected, error) << c.commandLine;
     }
 }

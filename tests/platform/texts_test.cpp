@@ -29,7 +29,8 @@ TEST(StringTable, HoldsTheIdsTheProgramUses)
     for (const Entry& e : kEntries)
         ids.insert(e.id);
     // Later messages may join the table; these must always be there.
-    for (int id : {81, 82, 83, 84, 85, 204, 205, 206, 208, 212, 219, 221, 222, 223, 224, 225, 226, 227})
+    for (int id :
+         {81, 82, 83, 84, 85, 204, 205, 206, 208, 212, 219, 221, 222, 223, 224, 225, 226, 227})
         EXPECT_EQ(1u, ids.count(id)) << id;
     EXPECT_EQ(sizeof kEntries / sizeof kEntries[0], ids.size()) << "an id is listed twice";
 }

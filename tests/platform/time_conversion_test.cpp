@@ -98,9 +98,11 @@ TEST(DosTime, EveryDayOfTheDosRangeConvertsBothWaysOneDayApart)
             for (int day = 1; day <= length; ++day, ++days) {
                 uint16_t date = static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
                 FileTime midnight = 0;
-                ASSERT_TRUE(PlatformDosDateTimeToFileTime(date, 0, &midnight)) << year << "-" << month << "-" << day;
+                ASSERT_TRUE(PlatformDosDateTimeToFileTime(date, 0, &midnight))
+                    << year << "-" << month << "-" << day;
                 if (days > 0) {
-                    ASSERT_EQ(previous + kTicksPerDay, midnight) << year << "-" << month << "-" << day;
+                    ASSERT_EQ(previous + kTicksPerDay, midnight)
+                        << year << "-" << month << "-" << day;
                 }
                 previous = midnight;
                 uint16_t backDate = 0;
@@ -124,7 +126,8 @@ TEST(LocalTime, LocalAndUtcUndoEachOtherWithOneOffsetForAllDates)
     ASSERT_TRUE(PlatformFileTimeToLocalFileTime(winter, &localWinter));
     ASSERT_TRUE(PlatformFileTimeToLocalFileTime(summer, &localSummer));
     // The offset in force now applies to every date, whatever its season.
-    EXPECT_EQ(static_cast<int64_t>(localWinter - winter), static_cast<int64_t>(localSummer - summer));
+    EXPECT_EQ(static_cast<int64_t>(localWinter - winter),
+              static_cast<int64_t>(localSummer - summer));
     FileTime back = 0;
     ASSERT_TRUE(PlatformLocalFileTimeToFileTime(localWinter, &back));
     EXPECT_EQ(winter, back);

@@ -35,14 +35,18 @@ TEST(CodePage, StoredNamesBecomeUtf8AndWhatHasNoFormIsEscapedByte)
         const char* local;
     };
     const Case cases[] = {
-        {1252, "Donn\xe9" "es\\\xe9t\xe9 2004.txt", "Donn\xc3\xa9" "es\\\xc3\xa9t\xc3\xa9 2004.txt"},
-        {1252, "\x80.txt", "\xe2\x82\xac.txt"},            // the euro sign
-        {1252, "a\x81\x8d.txt", "a%81%8D.txt"},            // no character at all
+        {1252,
+         "Donn\xe9"
+         "es\\\xe9t\xe9 2004.txt",
+         "Donn\xc3\xa9"
+         "es\\\xc3\xa9t\xc3\xa9 2004.txt"},
+        {1252, "\x80.txt", "\xe2\x82\xac.txt"}, // the euro sign
+        {1252, "a\x81\x8d.txt", "a%81%8D.txt"}, // no character at all
         {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"},
         {932, "\x95\x5c\\\x95\x5c.txt", "\xe8\xa1\xa8\\\xe8\xa1\xa8.txt"}, // 表\表.txt
-        {932, "a\x95", "a%95"},                            // a lead byte cut off by the end
-        {932, "\x85\x5cx", "%85%5Cx"},                     // no such character: both bytes escaped
-        {932, "\x5c\x7e", "\\~"},                          // single bytes as ASCII
+        {932, "a\x95", "a%95"},        // a lead byte cut off by the end
+        {932, "\x85\x5cx", "%85%5Cx"}, // no such character: both bytes escaped
+        {932, "\x5c\x7e", "\\~"},      // single bytes as ASCII
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local);
@@ -92,10 +96,10 @@ TEST(CodePage, ALocalNameWithoutAFormIsRefusedNeverReplaced)
         const char* local;
     };
     const Case cases[] = {
-        {1252, "\xe8\xa1\xa8.txt"},       // 表 in Western European
-        {932, "caf\xc3\xa9.txt"},         // é in Japanese
+        {1252, "\xe8\xa1\xa8.txt"},         // 表 in Western European
+        {932, "caf\xc3\xa9.txt"},           // é in Japanese
         {1251, "\xe2\x82\xac\xe8\xa1\xa8"}, // the euro sign is there, 表 is not
-        {1252, "caf\xe9.txt"},            // not UTF-8 at all
+        {1252, "caf\xe9.txt"},              // not UTF-8 at all
     };
     for (const Case& c : cases) {
         std::string stored = "untouched";
@@ -120,8 +124,12 @@ TEST(ConsoleMessages, CorePathsAreShownInLocalFormInEnglish)
         {{KindInformation, IdNotAnArchive, "\\tmp\\x.mrv", 0},
          "mrvx: note: /tmp/x.mrv is not an archive\n"},
         // An entry's name stays as stored: relative, with backslashes.
-        {{KindWarning, IdCrcError, "Donn\xc3\xa9" "es\\a\x1b.txt", 0},
-         "mrvx: warning: Donn\xc3\xa9" "es\\a\\x1b.txt: CRC error\n"},
+        {{KindWarning, IdCrcError,
+          "Donn\xc3\xa9"
+          "es\\a\x1b.txt",
+          0},
+         "mrvx: warning: Donn\xc3\xa9"
+         "es\\a\\x1b.txt: CRC error\n"},
         {{KindError, IdVolumePrompt, "\\tmp\\s-001.mrv", 3},
          "mrvx: error: This archive spans several volumes: provide volume 3 to go on. Next "
          "volume: /tmp/s-001.mrv\n"},
@@ -144,7 +152,8 @@ TEST(ConsoleMessages, CorePathsAreShownInLocalFormInEnglish)
 
 TEST(ConsoleText, Utf8C1ControlsAreEscaped)
 {
-    EXPECT_EQ(ConsoleText("\xc3\xa9t\xc3\xa9\xc2\x9b\x1b.txt"), "\xc3\xa9t\xc3\xa9\\xc2\\x9b\\x1b.txt");
+    EXPECT_EQ(ConsoleText("\xc3\xa9t\xc3\xa9\xc2\x9b\x1b.txt"),
+              "\xc3\xa9t\xc3\xa9\\xc2\\x9b\\x1b.txt");
     EXPECT_EQ(ConsoleText("caf\xe9\x9b.txt"), "caf\xc3\xa9\\x9b.txt");
 }
 #endif
@@ -203,7 +212,7 @@ TEST(ExcludePattern, StarCrossesSeparatorsQuestionMarkDoesNot)
         {"doc\\a\\*", "doc\\a", false},     // the folder itself stays
         {"doc?a", "doc\\a", false},
         {"d?c", "doc", true},
-        {"doc", "doc\\a", false},            // the whole path, not its start
+        {"doc", "doc\\a", false}, // the whole path, not its start
         {"*", "", true},
         {"a*b*c", "axxbyyc", true},
         {"a*b*c", "axxbyy", false},
@@ -230,11 +239,21 @@ SourceItem Item(const std::string& stored, bool directory = false)
 TEST(NameCollisions, CaseAndEqualBytesCollideOncePerFolder)
 {
     std::vector<SourceItem> items = {
-        Item("FAQ.html"),       Item("Index.html"),   Item("doc", true), Item("doc\\a.txt"),
-        Item("faq.html"),       Item("index.html"),   Item("DOC", true), Item("DOC\\a.txt"),
-        Item("DOC\\b.txt"),     Item("Doc", true),    Item("Doc\\A.TXT"),
+        Item("FAQ.html"),
+        Item("Index.html"),
+        Item("doc", true),
+        Item("doc\\a.txt"),
+        Item("faq.html"),
+        Item("index.html"),
+        Item("DOC", true),
+        Item("DOC\\a.txt"),
+        Item("DOC\\b.txt"),
+        Item("Doc", true),
+        Item("Doc\\A.TXT"),
         // CP932: 0x83 0x41 and 0x83 0x61 are two katakana, not "A" and "a".
-        Item("\x83\x41.txt"),   Item("\x83\x61.txt"), Item("plain.txt"),
+        Item("\x83\x41.txt"),
+        Item("\x83\x61.txt"),
+        Item("plain.txt"),
     };
     items.back().localName = "plain-local.txt";
     SourceItem twin = Item("plain.txt");
@@ -246,9 +265,9 @@ TEST(NameCollisions, CaseAndEqualBytesCollideOncePerFolder)
     for (const NameCollision& c : found)
         pairs.push_back(c.first->storedName + "|" + c.second->storedName +
                         (c.sameBytes ? "|same" : "|case"));
-    std::vector<std::string> expected = {
-        "FAQ.html|faq.html|case", "Index.html|index.html|case", "doc|DOC|case",
-        "doc|Doc|case", "plain.txt|plain.txt|same"};
+    std::vector<std::string> expected = {"FAQ.html|faq.html|case", "Index.html|index.html|case",
+                                         "doc|DOC|case", "doc|Doc|case",
+                                         "plain.txt|plain.txt|same"};
     EXPECT_EQ(pairs, expected);
 }
 

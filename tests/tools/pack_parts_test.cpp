@@ -79,8 +79,7 @@ TEST(ConfigurationString, FieldsLandInTheStubsSlots)
         Applied applied = ApplyLikeTheStub(text);
         if (c.destination != nullptr) {
             EXPECT_STREQ(applied.settings.destination, c.destination);
-        }
-        else
+        } else
             EXPECT_NE(strstr(applied.settings.destination, "setup"), nullptr);
         EXPECT_STREQ(applied.title, c.title);
         EXPECT_STREQ(applied.settings.aboutText, c.about);
@@ -99,8 +98,7 @@ TEST(ConfigurationString, RefusesWhatTheStubWouldMisread)
         const char* errorMentions;
     };
     const Case cases[] = {
-        {"empty destination",
-         [](ConfigurationFields& f) { f.destinationGiven = true; }, "--dest"},
+        {"empty destination", [](ConfigurationFields& f) { f.destinationGiven = true; }, "--dest"},
         {"empty title", [](ConfigurationFields& f) { f.titleGiven = true; }, "--title"},
         {"empty about", [](ConfigurationFields& f) { f.aboutGiven = true; }, "--about"},
         {"empty command",
@@ -185,10 +183,14 @@ TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)
         }
     }
     // The second case's values.
-    std::vector<char*> argv = {const_cast<char*>("mrvpack"), const_cast<char*>("-m0"),
-                               const_cast<char*>("-v"), const_cast<char*>("64k"),
-                               const_cast<char*>("--sfx=stub.exe"), const_cast<char*>("a.exe"),
-                               const_cast<char*>("d1"), const_cast<char*>("d2")};
+    std::vector<char*> argv = {const_cast<char*>("mrvpack"),
+                               const_cast<char*>("-m0"),
+                               const_cast<char*>("-v"),
+                               const_cast<char*>("64k"),
+                               const_cast<char*>("--sfx=stub.exe"),
+                               const_cast<char*>("a.exe"),
+                               const_cast<char*>("d1"),
+                               const_cast<char*>("d2")};
     PackOptions options;
     std::string error;
     ASSERT_TRUE(ParsePackArguments(static_cast<int>(argv.size()), argv.data(), options, error));

@@ -119,19 +119,21 @@ int main(int argc, char** argv)
             UINT length = 0;
             std::string path = "\\StringFileInfo\\" + table + "\\" + key;
             bool found = hasVersion && !table.empty() &&
-                VerQueryValueA(version.data(), path.c_str(), reinterpret_cast<void**>(&value),
-                               &length);
+                         VerQueryValueA(version.data(), path.c_str(),
+                                        reinterpret_cast<void**>(&value), &length);
             std::string got = found ? std::string(value) : "(none)";
             Check(found && got == want, path + " = \"" + got + "\", expected \"" + want + "\"");
         } else if (check.compare(0, 6, "fixed:") == 0) {
             VS_FIXEDFILEINFO* fixed = nullptr;
             UINT length = 0;
-            bool found = hasVersion &&
+            bool found =
+                hasVersion &&
                 VerQueryValueA(version.data(), "\\", reinterpret_cast<void**>(&fixed), &length) &&
                 length >= sizeof *fixed && fixed->dwSignature == 0xFEEF04BD;
-            std::string got = found ? Dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + ":" +
-                    Dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS)
-                                    : "(none)";
+            std::string got = found
+                                  ? Dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + ":" +
+                                        Dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS)
+                                  : "(none)";
             Check(found && got == check.substr(6),
                   "fixed file info " + got + ", expected " + check.substr(6));
         } else if (check.compare(0, 5, "icon:") == 0) {
@@ -142,9 +144,10 @@ int main(int argc, char** argv)
             if (module != nullptr)
                 EnumResourceNamesA(module, RT_GROUP_ICON, FirstName,
                                    reinterpret_cast<LONG_PTR>(&group));
-            HICON icon = group == nullptr
-                ? nullptr
-                : static_cast<HICON>(LoadImageA(module, group, IMAGE_ICON, side, side, 0));
+            HICON icon =
+                group == nullptr
+                    ? nullptr
+                    : static_cast<HICON>(LoadImageA(module, group, IMAGE_ICON, side, side, 0));
             int width = 0;
             unsigned rgb = 0;
             bool ok = icon != nullptr && IconPixel(icon, width, rgb);
@@ -162,9 +165,8 @@ int main(int argc, char** argv)
             int width = 0;
             unsigned rgb = 0;
             bool ok = count == 1 && large != nullptr && IconPixel(large, width, rgb);
-            Check(ok && rgb == want,
-                  "ExtractIconExA: " + std::to_string(width) + " wide, colour " + Hex(rgb) +
-                      ", expected " + Hex(want));
+            Check(ok && rgb == want, "ExtractIconExA: " + std::to_string(width) + " wide, colour " +
+                                         Hex(rgb) + ", expected " + Hex(want));
             if (large != nullptr)
                 DestroyIcon(large);
         } else if (check.compare(0, 9, "checksum:") == 0) {

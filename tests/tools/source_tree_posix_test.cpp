@@ -45,17 +45,18 @@ TEST(SourceTree, WalksLinksAndNamesAsTheFormatNeeds)
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {root, {"tree", "tree\\b.txt", "tree\\link-to-b", "tree\\read-only.txt", "tree\\sub",
-                "tree\\sub\\deeper", "tree\\sub\\deeper\\file.txt"}},
-        {root + "/", {"b.txt", "link-to-b", "read-only.txt", "sub", "sub\\deeper",
-                      "sub\\deeper\\file.txt"}},
+        {root,
+         {"tree", "tree\\b.txt", "tree\\link-to-b", "tree\\read-only.txt", "tree\\sub",
+          "tree\\sub\\deeper", "tree\\sub\\deeper\\file.txt"}},
+        {root + "/",
+         {"b.txt", "link-to-b", "read-only.txt", "sub", "sub\\deeper", "sub\\deeper\\file.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         std::vector<SourceItem> items;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(CollectSources({c.input}, items,
-                                   [&](const std::string& w) { warnings.push_back(w); }));
+        ASSERT_TRUE(
+            CollectSources({c.input}, items, [&](const std::string& w) { warnings.push_back(w); }));
         std::vector<std::string> names;
         for (const SourceItem& item : items)
             names.push_back(item.storedName);
@@ -63,9 +64,9 @@ TEST(SourceTree, WalksLinksAndNamesAsTheFormatNeeds)
         // The dangling link, the link back up and the backslash name.
         ASSERT_EQ(warnings.size(), 3u);
         for (const SourceItem& item : items) {
-            uint32_t expected = item.isDirectory ? 0x10u
+            uint32_t expected = item.isDirectory                                         ? 0x10u
                                 : item.storedName.find("read-only") != std::string::npos ? 0x21u
-                                                                                          : 0x20u;
+                                                                                         : 0x20u;
             EXPECT_EQ(item.attributes, expected) << item.storedName;
             EXPECT_NE(item.writeTime, 0u);
         }
@@ -76,8 +77,8 @@ TEST(SourceTree, NothingUsableIsAnError)
 {
     std::vector<SourceItem> items;
     unsigned warnings = 0;
-    EXPECT_FALSE(CollectSources({"/no/such/path/here"}, items,
-                                [&](const std::string&) { ++warnings; }));
+    EXPECT_FALSE(
+        CollectSources({"/no/such/path/here"}, items, [&](const std::string&) { ++warnings; }));
     EXPECT_EQ(warnings, 1u);
     EXPECT_TRUE(items.empty());
 }

@@ -146,9 +146,9 @@ TEST(VolumeSet, SplitEntriesAndVolumeEndsAreWhatTheReaderFollows)
             at += n;
             piece = piece * 3 % 40000 + 1;
         }
-        ASSERT_TRUE(volumes.EndEntry(Crc32Update(0, entry.data.data(),
-                                                 static_cast<uint32_t>(entry.data.size())),
-                                     static_cast<uint32_t>(entry.data.size())));
+        ASSERT_TRUE(volumes.EndEntry(
+            Crc32Update(0, entry.data.data(), static_cast<uint32_t>(entry.data.size())),
+            static_cast<uint32_t>(entry.data.size())));
     }
     ASSERT_TRUE(volumes.Finish()) << volumes.Error();
 

@@ -99,14 +99,8 @@ TEST(CommandLine, ProgramStartsUnlessExtractOnlyOrSilentWithAQuestion)
         bool automatic;
         bool starts;
     } cases[] = {
-        {"", false, true},
-        {"", true, true},
-        {"/S", false, false},
-        {"/S", true, true},
-        {"/N", false, false},
-        {"/N", true, false},
-        {"/S /N", true, false},
-        {"/Y", false, true},
+        {"", false, true},    {"", true, true},    {"/S", false, false},   {"/S", true, true},
+        {"/N", false, false}, {"/N", true, false}, {"/S /N", true, false}, {"/Y", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MayStartProgram(Parse(c.line).switches, c.automatic), c.starts)

@@ -154,9 +154,14 @@ TEST(ApplyConfiguration, AutomaticModeIsALowerCaseSubstring)
     struct Case {
         const char* field;
         int automatic;
-    } cases[] = {{"yes", 1}, {"eyesight", 1}, {"Yes", 0}, {"YES", 0}, {"no", 0}, {"y e s", 0},
-                   // Only field 0 counts, not the text after it.
-                   {"no|D:\\yes", 0}};
+    } cases[] = {{"yes", 1},
+                 {"eyesight", 1},
+                 {"Yes", 0},
+                 {"YES", 0},
+                 {"no", 0},
+                 {"y e s", 0},
+                 // Only field 0 counts, not the text after it.
+                 {"no|D:\\yes", 0}};
     for (const Case& c : cases) {
         Applied a = Apply(std::string("@@") + c.field + "|D:\\S|T|A");
         EXPECT_EQ(a.settings.automatic, c.automatic) << c.field;
@@ -230,7 +235,8 @@ TEST(ApplyConfiguration, DestinationMarkers)
 TEST(ApplyConfiguration, LongValuesAreCutAtTheirBuffers)
 {
     const std::string longText(300, 'x');
-    Applied a = Apply("@@no|{TEMP}" + longText + "|" + longText + "|" + longText + "|" + longText + "|" + longText);
+    Applied a = Apply("@@no|{TEMP}" + longText + "|" + longText + "|" + longText + "|" + longText +
+                      "|" + longText);
     // The field is cut at its slot before the marker makes way for the
     // folder, and the result again at the destination's buffer.
     const std::string temp = TempFolder();
@@ -287,7 +293,8 @@ TEST(BuildCommandLine, QuotesTheProgramFoundInTheDestination)
         {folder, "Install Wizard /quiet", in + "Install Wizard.exe\" /quiet"},
         {folder, "Install Wizard", in + "Install Wizard.exe\""},
         {folder, "\"Install Wizard\" /quiet", in + "Install Wizard.exe\" /quiet"},
-        {folder, "Install Wizard /name \"a b\" \"c\"", in + "Install Wizard.exe\" /name \"a b\" \"c\""},
+        {folder, "Install Wizard /name \"a b\" \"c\"",
+         in + "Install Wizard.exe\" /name \"a b\" \"c\""},
         {folder, "setup \"lisez moi.exe\"", in + "setup.exe\" \"lisez moi.exe\""},
         {folder, "tools\\run me -v", in + "tools\\run me.exe\" -v"},
         // A folder named like the first words is passed over for the file.
@@ -351,9 +358,9 @@ TEST(OpenFileErrorText, ChosenByTheErrorCode)
         uint32_t code;
         const char* text;
     } cases[] = {
-        {2, "The file does not exist."},      {5, "Access denied."},
-        {193, "The file has a bad format."},  {1006, "Invalid file."},
-        {1392, "The file is corrupt."},       {3, "Unable to create process"},
+        {2, "The file does not exist."},     {5, "Access denied."},
+        {193, "The file has a bad format."}, {1006, "Invalid file."},
+        {1392, "The file is corrupt."},      {3, "Unable to create process"},
         {0, "Unable to create process"},
     };
     for (const Case& c : cases) {

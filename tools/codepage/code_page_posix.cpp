@@ -98,8 +98,7 @@ bool CodePageLeadByte(unsigned codePage, unsigned char byte)
     return For(codePage).lead[byte];
 }
 
-bool StoredCharacterToLocal(unsigned codePage, const char* bytes, size_t length,
-                            std::string& local)
+bool StoredCharacterToLocal(unsigned codePage, const char* bytes, size_t length, std::string& local)
 {
     Conversions& conversions = For(codePage);
     return conversions.toLocal != kNoConversion &&

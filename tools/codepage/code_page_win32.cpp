@@ -50,8 +50,7 @@ static bool Recode(unsigned from, unsigned to, const char* bytes, size_t length,
     return WideTo(to, wide.data(), count, out);
 }
 
-bool StoredCharacterToLocal(unsigned codePage, const char* bytes, size_t length,
-                            std::string& local)
+bool StoredCharacterToLocal(unsigned codePage, const char* bytes, size_t length, std::string& local)
 {
     // A lead byte cut off by the name's end is not a character of either side.
     if (length == 1 && IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(*bytes)))

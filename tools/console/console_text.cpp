@@ -6,8 +6,11 @@
 static bool IsValidUtf8(const unsigned char* p)
 {
     while (*p != 0) {
-        int follow = *p < 0x80 ? 0 : (*p & 0xE0) == 0xC0 ? 1 : (*p & 0xF0) == 0xE0 ? 2
-                                   : (*p & 0xF8) == 0xF0 ? 3 : -1;
+        int follow = *p < 0x80             ? 0
+                     : (*p & 0xE0) == 0xC0 ? 1
+                     : (*p & 0xF0) == 0xE0 ? 2
+                     : (*p & 0xF8) == 0xF0 ? 3
+                                           : -1;
         if (follow < 0)
             return false;
         ++p;

@@ -16,7 +16,7 @@ inline uint16_t Get16(const Bytes& bytes, size_t at)
 inline uint32_t Get32(const Bytes& bytes, size_t at)
 {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-        static_cast<uint32_t>(bytes[at + 3]) << 24;
+           static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
 inline void Set16(Bytes& bytes, size_t at, uint16_t value)

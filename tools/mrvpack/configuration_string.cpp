@@ -47,12 +47,12 @@ bool BuildConfigurationString(const ConfigurationFields& fields, std::string& te
     std::vector<Field> list;
     // Field 0 switches automatic mode on when it contains "yes" anywhere.
     list.push_back({"automatic mode", fields.automatic ? "yes" : "no", kFieldLimit});
-    list.push_back({"--dest", fields.destinationGiven ? fields.destination : "{DEFAULT}",
-                    kFieldLimit});
-    list.push_back({"--title", fields.titleGiven ? fields.title : "MARVOK Self-Extracting",
-                    kShortFieldLimit});
-    list.push_back({"--about", fields.aboutGiven ? fields.about : "MARVOK Self-Extracting",
-                    kFieldLimit});
+    list.push_back(
+        {"--dest", fields.destinationGiven ? fields.destination : "{DEFAULT}", kFieldLimit});
+    list.push_back(
+        {"--title", fields.titleGiven ? fields.title : "MARVOK Self-Extracting", kShortFieldLimit});
+    list.push_back(
+        {"--about", fields.aboutGiven ? fields.about : "MARVOK Self-Extracting", kFieldLimit});
     if (fields.commandGiven) {
         list.push_back({"--run", fields.command, kFieldLimit});
         // In automatic mode the question is never shown, but its field must

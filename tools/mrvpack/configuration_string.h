@@ -8,12 +8,12 @@
 #include <vector>
 
 struct ConfigurationFields {
-    bool automatic = false;     // extract without waiting for the user
-    std::string destination;    // may hold {TEMP} or {DEFAULT}
-    std::string title;          // window title
-    std::string about;          // the "about" text
-    std::string command;        // started from the destination afterwards
-    std::string question;       // asked before the command runs
+    bool automatic = false;  // extract without waiting for the user
+    std::string destination; // may hold {TEMP} or {DEFAULT}
+    std::string title;       // window title
+    std::string about;       // the "about" text
+    std::string command;     // started from the destination afterwards
+    std::string question;    // asked before the command runs
     // Which options were given at all: a given but empty value is refused.
     bool destinationGiven = false, titleGiven = false, aboutGiven = false;
     bool commandGiven = false, questionGiven = false;

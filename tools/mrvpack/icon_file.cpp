@@ -15,7 +15,7 @@ const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 uint32_t Get32BigEndian(const Bytes& bytes, size_t at)
 {
     return static_cast<uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
-        bytes[at + 3];
+           bytes[at + 3];
 }
 
 // The image's size in pixels from its own header, and the planes and bits
@@ -58,8 +58,8 @@ bool ReadIconFile(const Bytes& file, std::vector<IconImage>& images, std::string
     images.clear();
     if (file.size() < kHeaderSize || Get16(file, 0) != 0 || Get16(file, 2) != 1) {
         error = file.size() >= kHeaderSize && Get16(file, 0) == 0 && Get16(file, 2) == 2
-            ? "is a cursor file, not an icon file"
-            : "is not an icon file (.ico)";
+                    ? "is a cursor file, not an icon file"
+                    : "is not an icon file (.ico)";
         return false;
     }
     const size_t count = Get16(file, 4);
@@ -69,7 +69,7 @@ bool ReadIconFile(const Bytes& file, std::vector<IconImage>& images, std::string
     }
     if (!Inside(file.size(), kHeaderSize, count * kFileEntrySize)) {
         error = "is cut short: its directory lists " + std::to_string(count) +
-            " images but the file ends inside it";
+                " images but the file ends inside it";
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -79,7 +79,7 @@ bool ReadIconFile(const Bytes& file, std::vector<IconImage>& images, std::string
         const uint32_t offset = Get32(file, entry + 12);
         if (size == 0 || !Inside(file.size(), offset, size)) {
             error = "is cut short: " + which + " (" + std::to_string(size) + " bytes at offset " +
-                std::to_string(offset) + ") lies past the end of the file";
+                    std::to_string(offset) + ") lies past the end of the file";
             return false;
         }
         IconImage image;
@@ -98,7 +98,7 @@ bool ReadIconFile(const Bytes& file, std::vector<IconImage>& images, std::string
         }
         if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
             error = "is not usable: " + which + " is " + std::to_string(width) + "x" +
-                std::to_string(height) + " pixels; an icon image has 1 to 256 pixels a side";
+                    std::to_string(height) + " pixels; an icon image has 1 to 256 pixels a side";
             return false;
         }
         // Windows picks the image to show by the group's sizes and depths.

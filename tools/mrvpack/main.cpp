@@ -78,8 +78,10 @@ bool CommentInCodePage(const PackOptions& options, std::string& comment, std::st
     struct Text {
         std::string* value;
         const char* option;
-    } texts[] = {{&fields.destination, "--dest"}, {&fields.title, "--title"},
-                 {&fields.about, "--about"},      {&fields.command, "--run"},
+    } texts[] = {{&fields.destination, "--dest"},
+                 {&fields.title, "--title"},
+                 {&fields.about, "--about"},
+                 {&fields.command, "--run"},
                  {&fields.question, "--question"}};
     if (!options.configurationGiven) {
         if (!LocalToStored(options.codePage, options.comment, comment)) {
@@ -161,8 +163,9 @@ int main(int argc, char** argv)
         // A name stored with a replacement character would be another name:
         // the archive is not made at all.
         progress.Clear();
-        fprintf(stderr, "mrvpack: code page %u has no form for %s (another --codepage, or -x, "
-                        "can help); nothing was written:\n",
+        fprintf(stderr,
+                "mrvpack: code page %u has no form for %s (another --codepage, or -x, "
+                "can help); nothing was written:\n",
                 options.codePage, unrepresentable.size() == 1 ? "this name" : "these names");
         for (const std::string& path : unrepresentable)
             fprintf(stderr, "  %s\n", ConsoleText(path.c_str()).c_str());
@@ -215,10 +218,9 @@ int main(int argc, char** argv)
     }
     if (!options.quiet) {
         uint64_t archiveBytes = summary.outputBytes - stub.size();
-        double ratio = summary.inputBytes == 0
-                           ? 0.0
-                           : 100.0 * static_cast<double>(archiveBytes) /
-                                 static_cast<double>(summary.inputBytes);
+        double ratio = summary.inputBytes == 0 ? 0.0
+                                               : 100.0 * static_cast<double>(archiveBytes) /
+                                                     static_cast<double>(summary.inputBytes);
         printf("%u entries, %s packed into %s (%.1f%%)", summary.entries,
                HumanSize(summary.inputBytes).c_str(), HumanSize(archiveBytes).c_str(), ratio);
         if (summary.volumes.size() > 1)

@@ -52,7 +52,8 @@ std::vector<NameCollision> FindNameCollisions(const std::vector<SourceItem>& ite
             insideCollided = insideCollided || collided.count(key.substr(0, end)) != 0;
         collided.insert(key);
         if (!insideCollided)
-            found.push_back({earlier->second, &item, earlier->second->storedName == item.storedName});
+            found.push_back(
+                {earlier->second, &item, earlier->second->storedName == item.storedName});
     }
     return found;
 }

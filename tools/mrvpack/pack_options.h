@@ -11,16 +11,16 @@
 struct PackOptions {
     std::string output;
     std::vector<std::string> inputs;
-    int method = 1;            // 0 stored, 1 compressed
-    int order = 6;             // 2..16
-    uint32_t memoryMiB = 16;   // 1..256
-    bool solid = true;         // later entries continue the first one's model
-    uint64_t volumeSize = 0;   // 0: one file
+    int method = 1;          // 0 stored, 1 compressed
+    int order = 6;           // 2..16
+    uint32_t memoryMiB = 16; // 1..256
+    bool solid = true;       // later entries continue the first one's model
+    uint64_t volumeSize = 0; // 0: one file
     bool scramble = false;
-    std::string password;      // the self-extractor reads with the empty one
+    std::string password; // the self-extractor reads with the empty one
     bool sfx = false;
-    std::string stubPath;      // empty: mrvstub.exe beside the tool
-    std::string iconPath;      // the self-extracting program's own icon (.ico)
+    std::string stubPath; // empty: mrvstub.exe beside the tool
+    std::string iconPath; // the self-extracting program's own icon (.ico)
     std::vector<VersionField> versionFields;
     bool commentGiven = false;
     std::string comment;

@@ -201,8 +201,7 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
         }
     }
     if (compress && !encoder->finish())
-        return Fail(volumes.Error().empty() ? "cannot encode " + item.localName
-                                            : volumes.Error());
+        return Fail(volumes.Error().empty() ? "cannot encode " + item.localName : volumes.Error());
     if (!volumes.EndEntry(crc, static_cast<uint32_t>(unpacked)))
         return Fail(volumes.Error());
     inputBytes += unpacked;

@@ -13,7 +13,7 @@
 
 class PeChecksum {
 public:
-    explicit PeChecksum(size_t checksumAt) : checksumAt(checksumAt) { }
+    explicit PeChecksum(size_t checksumAt) : checksumAt(checksumAt) {}
     void Add(const uint8_t* data, size_t count);
     uint32_t Finish() const;
 

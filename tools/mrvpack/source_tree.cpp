@@ -118,8 +118,8 @@ bool CollectSources(const std::vector<std::string>& inputs, std::vector<SourceIt
     for (const std::string& input : inputs) {
         size_t before = items.size();
         std::string path = input;
-        bool contentsOnly = path == "." || path == ".." ||
-                            (path.size() > 1 && IsNativeSeparator(path.back()));
+        bool contentsOnly =
+            path == "." || path == ".." || (path.size() > 1 && IsNativeSeparator(path.back()));
         while (path.size() > 1 && IsNativeSeparator(path.back()))
             path.pop_back();
         size_t cut = path.size();

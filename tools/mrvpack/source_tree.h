@@ -20,9 +20,9 @@ enum : uint32_t {
 };
 
 struct SourceItem {
-    std::string nativePath;  // as the system names it
-    std::string storedName;  // relative, backslash-separated, in the archive's code page
-    std::string localName;   // the same in the local encoding, for showing and matching
+    std::string nativePath; // as the system names it
+    std::string storedName; // relative, backslash-separated, in the archive's code page
+    std::string localName;  // the same in the local encoding, for showing and matching
     bool isDirectory = false;
     uint64_t size = 0;
     uint32_t attributes = 0;
@@ -60,8 +60,7 @@ bool CollectSources(const std::vector<std::string>& inputs, std::vector<SourceIt
 // ---- the system's side (source_tree_posix.cpp, source_tree_win32.cpp) ----
 // Follows links. Fills everything but the names.
 bool InspectPath(const std::string& nativePath, SourceItem& item, std::string& error);
-bool ListFolder(const std::string& nativePath, std::vector<std::string>& names,
-                std::string& error);
+bool ListFolder(const std::string& nativePath, std::vector<std::string>& names, std::string& error);
 bool IsNativeSeparator(char c);
 const char kNativeSeparator =
 #ifdef _WIN32

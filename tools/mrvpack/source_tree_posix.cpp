@@ -60,8 +60,7 @@ bool InspectPath(const std::string& nativePath, SourceItem& item, std::string& e
     return true;
 }
 
-bool ListFolder(const std::string& nativePath, std::vector<std::string>& names,
-                std::string& error)
+bool ListFolder(const std::string& nativePath, std::vector<std::string>& names, std::string& error)
 {
     DIR* folder = opendir(nativePath.c_str());
     if (folder == nullptr) {

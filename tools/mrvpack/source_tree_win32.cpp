@@ -16,8 +16,8 @@ static std::string LastErrorText()
 {
     char text[256] = {};
     DWORD code = GetLastError();
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                       0, text, sizeof text, nullptr) == 0)
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       text, sizeof text, nullptr) == 0)
         return "system error " + std::to_string(code);
     std::string message = text;
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
@@ -39,17 +39,17 @@ bool InspectPath(const std::string& nativePath, SourceItem& item, std::string& e
     // Junctions and folder links are stored as plain folders but not walked
     // twice.
     item.followed = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    item.size = item.isDirectory ? 0
-                                 : (static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
-                                       data.nFileSizeLow;
+    item.size = item.isDirectory
+                    ? 0
+                    : (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     item.creationTime = ToFileTime(data.ftCreationTime);
     item.accessTime = ToFileTime(data.ftLastAccessTime);
     item.writeTime = ToFileTime(data.ftLastWriteTime);
     item.device = 0;
     item.inode = 0;
-    HANDLE handle = CreateFileA(nativePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileA(nativePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         BY_HANDLE_FILE_INFORMATION info;
         if (GetFileInformationByHandle(handle, &info)) {
@@ -61,8 +61,7 @@ bool InspectPath(const std::string& nativePath, SourceItem& item, std::string& e
     return true;
 }
 
-bool ListFolder(const std::string& nativePath, std::vector<std::string>& names,
-                std::string& error)
+bool ListFolder(const std::string& nativePath, std::vector<std::string>& names, std::string& error)
 {
     std::string pattern = nativePath;
     if (!pattern.empty() && !IsNativeSeparator(pattern.back()))

@@ -31,8 +31,8 @@ bool ReadIcon(const std::string& path, std::vector<IconImage>& images, std::stri
     }
     if (bytes.size() > kMaxIconFile) {
         error = "the icon " + path +
-            " is too large: the self-extractor's archive must start "
-            "within its first 100,000 bytes";
+                " is too large: the self-extractor's archive must start "
+                "within its first 100,000 bytes";
         return false;
     }
     std::string problem;

@@ -12,7 +12,7 @@ bool ArchiveFindableAfter(const Bytes& stub, std::string& error)
         if (i > 0 && i + 6 <= stub.size() && Get32(stub, i) == kMainHeaderSignature &&
             Get16(stub, i + 4) <= kNewestVersion) {
             error = "the self-extractor would take bytes at offset " + std::to_string(i) +
-                " of its own program for the archive";
+                    " of its own program for the archive";
             return false;
         }
     }

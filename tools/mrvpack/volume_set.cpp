@@ -62,8 +62,7 @@ bool VolumeSet::Open(const ArchiveSettings& wanted)
     if (settings.comment.size() > 0xFFFF)
         return Fail("the comment is longer than 65535 bytes");
     if (settings.volumeSize != 0 && settings.volumeSize < kMinimumVolumeSize)
-        return Fail("a volume must hold at least " + std::to_string(kMinimumVolumeSize) +
-                    " bytes");
+        return Fail("a volume must hold at least " + std::to_string(kMinimumVolumeSize) + " bytes");
     if (!StartVolume())
         return false;
     Bytes header = MainHeaderBytes(settings, true);

@@ -15,13 +15,13 @@
 #include "tools/writer/archive_writer.h"
 
 struct ArchiveSettings {
-    std::string path;          // the first volume (or the only file)
-    uint64_t volumeSize = 0;   // 0: one file
-    Bytes prefix;              // the self-extractor stub, before the first volume's archive
+    std::string path;            // the first volume (or the only file)
+    uint64_t volumeSize = 0;     // 0: one file
+    Bytes prefix;                // the self-extractor stub, before the first volume's archive
     size_t prefixChecksumAt = 0; // not 0: the prefix's PE checksum field, recomputed at the end
     uint16_t archiveFlags = 0;
-    uint32_t stamp = 0;        // DOS stamp of the archive
-    std::string comment;       // in the first volume only
+    uint32_t stamp = 0;  // DOS stamp of the archive
+    std::string comment; // in the first volume only
 };
 
 struct EntryHeader {
@@ -30,7 +30,7 @@ struct EntryHeader {
     uint8_t method = 0;
     uint32_t codingParameters = 0;
     uint32_t stamp = 0;
-    uint8_t entryFlags = 0;    // the scrambled bit; the volume bits are the writer's
+    uint8_t entryFlags = 0; // the scrambled bit; the volume bits are the writer's
     uint32_t attributes = 0;
 };
 

@@ -87,8 +87,9 @@ bool ArchiveWalk::TestData()
         return false;
     }
     if (!reader.CrcMatches()) {
-        ui.Error(localName + (reader.DataScrambled() ? ": CRC error (damaged data or wrong password)"
-                                                     : ": CRC error (damaged data)"));
+        ui.Error(localName + (reader.DataScrambled()
+                                  ? ": CRC error (damaged data or wrong password)"
+                                  : ": CRC error (damaged data)"));
         return false;
     }
     // A decoder that stopped before the last stored bytes leaves them: pass

@@ -40,8 +40,9 @@ int ConsoleUi::ShowMessage(WindowHandle, const Message& message)
 {
     bar.Clear();
     const int kind = message.kind;
-    const char* label = kind == KindWarning ? "warning" : kind == KindInformation ? "note"
-                                                                                 : "error";
+    const char* label = kind == KindWarning       ? "warning"
+                        : kind == KindInformation ? "note"
+                                                  : "error";
     if (kind == KindError || kind == KindFatalError)
         ++errors;
     else if (kind == KindWarning)
@@ -120,7 +121,8 @@ int ConsoleUi::AskReplace(WindowHandle, const char* existingPath)
     }
     bar.Clear();
     if (!interactive) {
-        Warning(LocalPathText(existingPath) + " exists and is kept (-y replaces, -n keeps quietly)");
+        Warning(LocalPathText(existingPath) +
+                " exists and is kept (-y replaces, -n keeps quietly)");
         return ReplaceNo;
     }
     for (;;) {

@@ -10,7 +10,9 @@
 class ConsoleUi final : public UserInterface {
 public:
     ConsoleUi(ProgressBar& bar, const ExtractOptions& options, bool interactive)
-        : bar(bar), options(options), interactive(interactive) {}
+        : bar(bar), options(options), interactive(interactive)
+    {
+    }
 
     // The core's messages arrive as a string id and its arguments.
     int ShowMessage(WindowHandle owner, const Message& message) override;

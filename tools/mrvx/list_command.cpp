@@ -31,11 +31,16 @@ std::string LocalTimeText(const EntryInfo& entry)
 std::string AttributeText(uint32_t attributes)
 {
     std::string text = ".....";
-    if (attributes & 0x10) text[0] = 'D';
-    if (attributes & 0x01) text[1] = 'R';
-    if (attributes & 0x02) text[2] = 'H';
-    if (attributes & 0x04) text[3] = 'S';
-    if (attributes & 0x20) text[4] = 'A';
+    if (attributes & 0x10)
+        text[0] = 'D';
+    if (attributes & 0x01)
+        text[1] = 'R';
+    if (attributes & 0x02)
+        text[2] = 'H';
+    if (attributes & 0x04)
+        text[3] = 'S';
+    if (attributes & 0x20)
+        text[4] = 'A';
     return text;
 }
 
@@ -68,8 +73,8 @@ std::string RatioText(uint64_t packed, uint64_t unpacked)
     if (unpacked == 0)
         return "    -";
     char text[16];
-    snprintf(text, sizeof text, "%4.0f%%", 100.0 * static_cast<double>(packed) /
-                                               static_cast<double>(unpacked));
+    snprintf(text, sizeof text, "%4.0f%%",
+             100.0 * static_cast<double>(packed) / static_cast<double>(unpacked));
     return text;
 }
 
@@ -115,7 +120,7 @@ int ListArchive(const ExtractOptions& options, const std::string& archive, Conso
         totalPacked += walk.storedTotal;
         (folder ? folders : files) += 1;
     }
-    printf("%s\n%-25s %12" PRIu64 " %12" PRIu64 " %s %u files, %u folders\n", rule, "",
-           totalSize, totalPacked, RatioText(totalPacked, totalSize).c_str(), files, folders);
+    printf("%s\n%-25s %12" PRIu64 " %12" PRIu64 " %s %u files, %u folders\n", rule, "", totalSize,
+           totalPacked, RatioText(totalPacked, totalSize).c_str(), files, folders);
     return ExitCodeOf(ui, walk.AtEnd());
 }

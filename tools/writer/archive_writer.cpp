@@ -101,7 +101,8 @@ bool ArchiveWriter::StoredForm(const WriterEntry& entry, Bytes& stored)
         return false;
     if (entry.scramble && !stored.empty()) {
         uint8_t key[kScrambleKeySize];
-        DeriveKeyFromPassword(entry.password.c_str(), static_cast<uint32_t>(entry.password.size()), key);
+        DeriveKeyFromPassword(entry.password.c_str(), static_cast<uint32_t>(entry.password.size()),
+                              key);
         ScrambleChunk(key, stored.data(), static_cast<uint32_t>(stored.size()), 0);
     }
     return true;
@@ -182,7 +183,8 @@ bool ArchiveWriter::Build(Bytes& out)
         if (!StoredForm(entry, stored))
             return false;
         PutLocalHeader(out, entry, EntryFlags(entry),
-                       entry.useStoredSize ? entry.storedSize : static_cast<uint32_t>(stored.size()));
+                       entry.useStoredSize ? entry.storedSize
+                                           : static_cast<uint32_t>(stored.size()));
         out.insert(out.end(), stored.begin(), stored.end());
     }
     out.insert(out.end(), trailer.begin(), trailer.end());

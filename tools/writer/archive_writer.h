@@ -22,14 +22,14 @@ struct WriterMainHeader {
 };
 
 struct WriterEntry {
-    std::string name;       // stored as is, no terminating zero
-    Bytes data;             // the entry's unpacked data
-    uint8_t method = 0;     // 0 stored, 1 compressed (encoded from data), others as given
+    std::string name;   // stored as is, no terminating zero
+    Bytes data;         // the entry's unpacked data
+    uint8_t method = 0; // 0 stored, 1 compressed (encoded from data), others as given
     uint32_t codingParameters = 0;
     uint32_t stamp = 0;
     uint8_t entryFlags = 0;
     uint32_t attributes = 0x20;
-    Bytes extra;            // the extra field, built with the helpers below or raw
+    Bytes extra; // the extra field, built with the helpers below or raw
 
     // Overrides for damaged and hostile archives; unset fields follow the data.
     bool useStored = false; // write `stored` as the stored bytes instead of data's form

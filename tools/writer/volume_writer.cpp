@@ -49,8 +49,8 @@ bool ArchiveWriter::BuildVolumesAt(const std::vector<VolumeCut>& cuts, std::vect
     return StoredForms(forms) && AssembleVolumes(forms, cuts, volumes);
 }
 
-bool ArchiveWriter::AssembleVolumes(const std::vector<Bytes>& forms, const std::vector<VolumeCut>& cuts,
-                                    std::vector<Bytes>& volumes)
+bool ArchiveWriter::AssembleVolumes(const std::vector<Bytes>& forms,
+                                    const std::vector<VolumeCut>& cuts, std::vector<Bytes>& volumes)
 {
     volumes.clear();
     Bytes volume = prefix;

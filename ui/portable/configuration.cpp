@@ -234,10 +234,12 @@ bool BuildCommandLine(char* commandLine, const char* destination, const char* co
     // cut into a shorter program name such as C:\Program.exe; an added
     // extension is written out rather than left to the system's search.
     const size_t extensionLength = addExe ? sizeof kProgramExtension - 1 : 0;
-    if (AppendPiece(commandLine, &used, "\"", 1) && AppendPiece(commandLine, &used, folder, strlen(folder)) &&
+    if (AppendPiece(commandLine, &used, "\"", 1) &&
+        AppendPiece(commandLine, &used, folder, strlen(folder)) &&
         AppendPiece(commandLine, &used, program, programLength) &&
         AppendPiece(commandLine, &used, kProgramExtension, extensionLength) &&
-        AppendPiece(commandLine, &used, "\"", 1) && AppendPiece(commandLine, &used, rest, strlen(rest))) {
+        AppendPiece(commandLine, &used, "\"", 1) &&
+        AppendPiece(commandLine, &used, rest, strlen(rest))) {
         return true;
     }
     commandLine[0] = 0;
