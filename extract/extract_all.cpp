@@ -131,14 +131,15 @@ static int ExtractEntries(Run& run)
         const bool named = entry.name[0] != '\0';
         char converted[kPathSize];
         const char* name = named ? NameToPlace(run, entry, converted) : "";
-        if (named && name == nullptr) {
+        if (named) {
             ++run.outcome.entries;
-            target.LeaveOut();
-            name = entry.name;
-        } else if (named) {
-            ++run.outcome.entries;
-            if (!ExtractEntry(run, entry, name, true))
+            if (name == nullptr) {
+                // No usable local name: passed over or only decoded below.
+                target.LeaveOut();
+                name = entry.name;
+            } else if (!ExtractEntry(run, entry, name, true)) {
                 result = 0;
+            }
         } else if (entry.nameTooLong) {
             // A file of the archive will be missing: the user is told.
             char shown[kPathSize];

@@ -465,8 +465,8 @@ TEST(StubScan, ArchiveFoundWithinTheReadersSteps)
     std::copy(signature, signature + 6, decoy.begin() + 1000);
     Bytes bigVersion = decoy;
     bigVersion[1005] = 0x12;
-    Bytes nearLimit(kStubScanLimit - 1, 0x20);
-    Bytes manyMs(kStubScanLimit - 100, 0x20);
+    Bytes nearLimit(kScanStepLimit - 1, 0x20);
+    Bytes manyMs(kScanStepLimit - 100, 0x20);
     std::fill(manyMs.begin(), manyMs.begin() + 100, 'M');
     const struct {
         const char* what;
@@ -477,7 +477,7 @@ TEST(StubScan, ArchiveFoundWithinTheReadersSteps)
         {"decoy with version 1", decoy, false},
         {"signature with a large version", bigVersion, true},
         {"one byte under the limit", nearLimit, true},
-        {"at the limit", Bytes(kStubScanLimit, 0x20), false},
+        {"at the limit", Bytes(kScanStepLimit, 0x20), false},
         {"under the limit in bytes, not in steps", manyMs, false},
     };
     for (const auto& c : cases) {

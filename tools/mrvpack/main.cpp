@@ -35,7 +35,7 @@ bool ReadStub(const std::string& path, Bytes& stub, std::string& error)
     }
     uint8_t buffer[65536];
     size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0 && stub.size() <= kStubScanLimit)
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0 && stub.size() <= kScanStepLimit)
         stub.insert(stub.end(), buffer, buffer + got);
     bool failed = ferror(file) != 0;
     fclose(file);
@@ -47,7 +47,7 @@ bool ReadStub(const std::string& path, Bytes& stub, std::string& error)
         error = path + " is not a Windows program";
         return false;
     }
-    if (stub.size() >= kStubScanLimit) {
+    if (stub.size() >= kScanStepLimit) {
         error = path + " is too large for a stub: the self-extractor finds its archive only "
                        "within its first 100,000 bytes";
         return false;

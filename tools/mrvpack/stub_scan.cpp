@@ -17,9 +17,9 @@ bool ArchiveFindableAfter(const Bytes& stub, std::string& error)
         }
     }
     // Counted as if every 'M' were a false start: an upper bound.
-    if (steps >= kStubScanLimit) {
+    if (steps >= kScanStepLimit) {
         error = "the self-extractor would not find its archive: it gives up after " +
-                std::to_string(kStubScanLimit) + " scan steps (one per byte, one more per 'M' " +
+                std::to_string(kScanStepLimit) + " scan steps (one per byte, one more per 'M' " +
                 "byte), and the " + std::to_string(stub.size()) + " bytes before the archive " +
                 "would take up to " + std::to_string(steps) +
                 "; give smaller icon images (PNG-compressed for 256 pixels)";

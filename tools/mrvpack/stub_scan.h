@@ -11,9 +11,6 @@
 #include "archive/records.h"
 #include "tools/writer/archive_writer.h"
 
-// The reader's own limit, under the name mrvpack's callers know it by.
-const size_t kStubScanLimit = kScanStepLimit;
-
 // False with a reason when the archive after `stub` could be missed or a
 // signature inside the stub would be taken for it.
 bool ArchiveFindableAfter(const Bytes& stub, std::string& error);
