@@ -147,6 +147,7 @@ private:
     bool PassOverEntryData(uint64_t* storedTotal);
     uint8_t FillInput(IoBuffers& io) override;
     bool FlushOutput(IoBuffers& io) override;
+    bool StopRequested() override { return stopRequested; }
 
     // ---- volumes and scrambling (volume_switch.cpp, unscramble.cpp) ----
     bool SwitchVolume();
@@ -186,4 +187,7 @@ private:
     // Set when the sink refused the entry's data: nothing more of it is
     // delivered.
     int writeFailed = 0;
+    // Set when the display said the user wants to stop: the entry's data
+    // ends after the block delivered then.
+    bool stopRequested = false;
 };

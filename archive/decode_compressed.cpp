@@ -23,5 +23,5 @@ bool ArchiveReader::DecodeCompressed()
         ReportReaderMessage(KindError, IdNoModel, entryName);
         return false;
     }
-    return writeFailed == 0;
+    return writeFailed == 0 && !stopRequested;
 }

@@ -191,11 +191,15 @@ bool ArchiveReader::FlushOutput(IoBuffers& io)
 }
 
 // The CRC and one progress step per block of 32,768 bytes (or less, at the
-// end), then one delivery for them all.
+// end), then one delivery for them all. The display may dispatch the
+// window's messages during a step, where the user can ask to stop: the data
+// ends after the blocks delivered here.
 bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
 {
     if (count == 0)
         return true;
+    if (stopRequested)
+        return false;
     for (uint32_t offset = 0; offset < count; offset += kChunkSize) {
         uint32_t block =
             count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
@@ -203,13 +207,17 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
         if (sink != nullptr && dialog != nullptr)
             dialog->ShowProgress(ProgressStep, 0);
     }
-    if (sink == nullptr)
-        return true;
-    if (writeFailed != 0)
-        return false;
-    if (!sink->Take(data, count)) {
-        // Once per entry: a full disk stays full for the blocks that follow.
-        writeFailed = 1;
+    if (sink != nullptr) {
+        if (writeFailed != 0)
+            return false;
+        if (!sink->Take(data, count)) {
+            // Once per entry: a full disk stays full for the blocks that follow.
+            writeFailed = 1;
+            return false;
+        }
+    }
+    if (dialog != nullptr && dialog->StopRequested()) {
+        stopRequested = true;
         return false;
     }
     return true;

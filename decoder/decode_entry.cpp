@@ -234,7 +234,13 @@ DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
 
         if (out == outStop) {
             if (out == outEnd) {
-                finishOutput(); // a failed write is reported by the owner; decoding goes on
+                // A failed write is reported by the owner and decoding goes
+                // on; a stop ends it here, and a model left halfway through
+                // an entry must not be continued.
+                if (!finishOutput() && owner.StopRequested()) {
+                    m.dropModel();
+                    return DecodeStopped;
+                }
                 out = io.outBuffer;
             }
             const uint64_t room = uint64_t(outEnd - out);

@@ -13,6 +13,7 @@ enum DecodeResult {
     DecodeCorrupt, // a damaged reference, or the stream went on past its input: the data is damaged
     DecodeTooLong, // the data went on past outputLimit bytes
     DecodeNoModel, // no heap, or a continuation with no model in place
+    DecodeStopped, // the owner asked for no more output; the model is dropped
 };
 
 // The one heap and model of the program: reserved by the reader before each

@@ -21,11 +21,13 @@ struct IoBuffers {
 // points past it, inCount counts the rest) and 0 with inCount 0 and inCursor
 // at inBuffer when no input is left (the decoder counts those); FlushOutput
 // hands over outCount bytes, resets outCursor and returns false when they
-// could not be written.
+// could not be written, or when the owner wants no more: StopRequested then
+// says which, and true ends the decoding at once.
 class EntryDataIo {
 public:
     virtual uint8_t FillInput(IoBuffers& io) = 0;
     virtual bool FlushOutput(IoBuffers& io) = 0;
+    virtual bool StopRequested() { return false; }
 
 protected:
     ~EntryDataIo() = default;

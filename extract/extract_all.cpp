@@ -31,6 +31,12 @@ struct Run {
 
 } // namespace
 
+// The user asked, through the display, to stop the run.
+static bool StopRequested(const Run& run)
+{
+    return run.job.display != nullptr && run.job.display->StopRequested();
+}
+
 // The head of a name too long to be used, as the message shows it: cut on a
 // character boundary so that no lone lead byte ends it, and marked as cut.
 static void ShownLongName(const char* head, char* shown)
@@ -146,7 +152,7 @@ static int ExtractEntries(Run& run)
             ShownLongName(entry.longNameHead, shown);
             run.reporter.Report(run.job.owner, KindWarning, IdNameTooLong, shown);
         }
-        if ((named && target.Cancelled()) || reader.VolumeRefused()) {
+        if ((named && target.Cancelled()) || reader.VolumeRefused() || StopRequested(run)) {
             result = 0;
             break;
         }

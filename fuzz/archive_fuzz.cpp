@@ -87,6 +87,7 @@ public:
     }
     void ShowProgress(ProgressChange, uint32_t) override {}
     WindowHandle Window() override { return nullptr; }
+    bool StopRequested() override { return false; }
 };
 
 } // namespace

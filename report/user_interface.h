@@ -71,6 +71,10 @@ public:
     virtual void ShowStatus(StatusLine line, int stringId, const char* text) = 0;
     virtual void ShowProgress(ProgressChange change, uint32_t value) = 0;
     virtual WindowHandle Window() = 0;
+    // True once the user has asked to stop. Asked after every block of data
+    // delivered and after every entry: the run then ends there and fails,
+    // the file being written treated like one whose writing failed.
+    virtual bool StopRequested() = 0;
 
 protected:
     ~ProgressDisplay() = default;

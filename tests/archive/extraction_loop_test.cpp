@@ -3,13 +3,15 @@
 // counted as a success (the program configured to run afterwards would
 // start), or one that only declined or refused entries counted as failed; a
 // long name passed over without a warning or shown cut inside a character;
-// progress
-// ranges and steps off by one at the 32,768-byte block edge; a declined entry
-// of a solid archive passed over (its model lost) or written; unsupported
-// methods not passing over their bytes; nameless entries, truncated data,
-// failed writes and climbing names handled unsafely; compressed entries not
-// reaching the decoder, or a continuation without a model not reported.
+// progress ranges and steps off by one at the 32,768-byte block edge; a
+// declined entry of a solid archive passed over (its model lost) or written;
+// unsupported methods not passing over their bytes; nameless entries,
+// truncated data, failed writes and climbing names handled unsafely; a stop
+// asked for during an entry's data not ending the run there, or undoing a
+// replaced file; compressed entries not reaching the decoder, or a
+// continuation without a model not reported.
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -524,6 +526,60 @@ TEST(ExtractionLoop, LargeStoredEntriesAreCopiedWhole)
         ASSERT_EQ(progress.size(), blocks + 1);
         EXPECT_EQ(progress[0], "range:" + std::to_string(blocks));
         EXPECT_EQ(std::count(progress.begin(), progress.end(), "step"), static_cast<long>(blocks));
+    }
+}
+
+// The user's stop, asked for while an entry's data is delivered: the run ends
+// after the blocks delivered then, fails without a message, and the file is
+// treated like one whose writing failed (a replaced file stays as it was, no
+// temporary file is left). The decoder must end there too rather than decode
+// the rest of the entry unseen: the progress steps tell.
+TEST(ExtractionLoop, StopEndsTheRunAfterTheBlockDelivered)
+{
+    const uint32_t kBlock = 32768;
+    struct Case {
+        const char* what;
+        uint32_t size;
+        bool compressed;
+        bool replacing;
+        int stepsShown; // the block count delivered at the stop
+    } cases[] = {
+        {"stored, chunk by chunk", 5 * kBlock + 100, false, false, 2},
+        {"stored from views, eight blocks a write", 3u << 20, false, false, 8},
+        {"compressed", 6 * kBlock + 5, true, false, 2},
+        {"stored, replacing a file", 5 * kBlock + 100, false, true, 2},
+        {"compressed, replacing a file", 6 * kBlock + 5, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        const Bytes data = Pattern(c.size, 9);
+        writer.Add(c.compressed ? CompressedEntry("big.bin", data, 6, 16)
+                                : StoredEntry("big.bin", data));
+        writer.Add(StoredEntry("after.txt", TextBytes("after")));
+        if (c.replacing) {
+            ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+            ASSERT_TRUE(WriteWholeFile(run.Out("big.bin"), TextBytes("old")));
+            run.ui.replaceAnswers.push_back(ReplaceYes);
+        }
+        run.display.stopAfterSteps = 2;
+        EXPECT_EQ(run.Run(writer), 0);
+        EXPECT_TRUE(run.ui.messages.empty());
+        EXPECT_EQ(run.display.steps, c.stepsShown);
+        EXPECT_FALSE(run.Exists("after.txt"));
+        Bytes out;
+        ASSERT_TRUE(run.Extracted("big.bin", out));
+        if (c.replacing) {
+            EXPECT_EQ(out, TextBytes("old"));
+        } else {
+            EXPECT_EQ(out.size(), static_cast<size_t>(c.stepsShown) * kBlock);
+            EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+        }
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(NativePath(run.destination)))
+            names.push_back(item.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>({"big.bin"}));
     }
 }
 

@@ -89,8 +89,12 @@ public:
     void ShowProgress(ProgressChange change, uint32_t value) override
     {
         events.push_back({'P', change, 0, value, ""});
+        if (change == ProgressStep)
+            ++steps;
     }
     WindowHandle Window() override { return window; }
+    // The user's stop, once `stopAfterSteps` steps have been shown.
+    bool StopRequested() override { return stopAfterSteps >= 0 && steps >= stopAfterSteps; }
 
     // Progress events since the last status line, as "range:N" and "step".
     std::vector<std::string> ProgressAfter(const std::string& statusText) const
@@ -123,6 +127,8 @@ public:
 
     WindowHandle window = reinterpret_cast<WindowHandle>(0x5150);
     std::vector<DisplayEvent> events;
+    int steps = 0;
+    int stopAfterSteps = -1; // -1: never
 };
 
 // The text a message of string `id` with `argument` reads.

@@ -11,6 +11,8 @@ public:
     void ShowStatus(StatusLine line, int stringId, const char* text) override;
     void ShowProgress(ProgressChange change, uint32_t value) override;
     WindowHandle Window() override { return nullptr; }
+    // The console stops a run with Ctrl+C, which ends the process.
+    bool StopRequested() override { return false; }
 
 private:
     ProgressBar& bar;
