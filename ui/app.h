@@ -21,4 +21,6 @@ enum {
     // The text of the switches box, and its buffer.
     kSwitchesText = 232,
     kSwitchesTextSize = 512,
+    // The question asked when the window is closed during a run.
+    kStopQuestion = 233,
 };

@@ -1,4 +1,3 @@
-#include "resources/dialog_ids.h"
 #include "ui/main_dialog.h"
 
 #include <commctrl.h>
@@ -18,18 +17,8 @@ MainDialog mainDialog;
 namespace {
 
 enum {
-    kSourceLine = IDC_SOURCE_LINE,
-    kStatusLine = IDC_STATUS_LINE,
-    kProgressBar = IDC_PROGRESS_BAR,
-    kDestinationLine = IDC_DESTINATION_LINE,
-    kChooseFolderButton = IDC_CHOOSE_FOLDER,
-    kExtractButton = IDC_EXTRACT,
-    kAboutButton = IDC_ABOUT,
-    kHiddenCancelButton = IDC_HIDDEN_CANCEL,
     kChooseFolderTitle = 219,
     kFormatSize = 128,
-    // A 127-character format and a 259-character argument.
-    kStatusSize = 388,
 };
 
 } // namespace
@@ -42,10 +31,16 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kExtractButton:
-            Extract();
+            // Its button is disabled during a run, but a message may still
+            // come from elsewhere.
+            if (!running) {
+                Extract();
+            }
             return 0;
         case kChooseFolderButton:
-            ChooseFolder();
+            if (!running) {
+                ChooseFolder();
+            }
             return 0;
         case kAboutButton: {
             char shown[kAboutBoxTextSize];
@@ -54,13 +49,22 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
             return 0;
         }
         case IDCANCEL:
-            EndDialog(window, 0);
+            if (!AskToStop()) {
+                EndDialog(window, 0);
+            }
             return 1;
         default:
             return 0;
         }
     case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE && AskToStop()) {
+            return 1;
+        }
+        return HandleCloseMessages(message, wParam);
     case WM_CLOSE:
+        if (AskToStop()) {
+            return 1;
+        }
         return HandleCloseMessages(message, wParam);
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -114,7 +118,14 @@ void MainDialog::Extract()
     job.destination = destination;
     job.owner = window;
     job.display = this;
+    // The window answers during the run; these two must not start another
+    // run or change its destination meanwhile.
+    EnableWindow(GetDlgItem(window, kExtractButton), FALSE);
+    EnableWindow(GetDlgItem(window, kChooseFolderButton), FALSE);
+    running = true;
     runOutcome.extracted = ExtractAll(job, reporter) == 1;
+    running = false;
+    ShowPending();
     runOutcome.reported = reporter.Counts();
     if (runOutcome.extracted) {
         // String 0 does not exist: the line is emptied.
@@ -138,35 +149,5 @@ void MainDialog::ChooseFolder()
     if (chooser.Choose()) {
         SetDlgItemTextA(window, kDestinationLine, chooser.resultFolder);
         CopyText(destination, chooser.resultFolder, sizeof destination);
-    }
-}
-
-void MainDialog::ShowStatus(StatusLine line, int stringId, const char* text)
-{
-    if (line == SourceLine) {
-        char name[kPathSize];
-        CopyText(name, FindFileNamePart(text), sizeof name);
-        SetDlgItemTextA(window, kSourceLine, name);
-    } else if (line == EntryLine) {
-        char format[kFormatSize];
-        char argument[kPathSize];
-        char composed[kStatusSize];
-        PlatformLoadString(stringId, format, sizeof format);
-        CopyText(argument, text, sizeof argument);
-        SlashesToBackslashes(argument);
-        FormatWithText(composed, sizeof composed, format, argument);
-        SetDlgItemTextA(window, kStatusLine, composed);
-    }
-}
-
-void MainDialog::ShowProgress(ProgressChange change, uint32_t value)
-{
-    if (change == ProgressRestart) {
-        // The bar's range is 16 bits wide.
-        SendDlgItemMessageA(window, kProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, value & 0xFFFF));
-        SendDlgItemMessageA(window, kProgressBar, PBM_SETSTEP, 1, 0);
-        SendDlgItemMessageA(window, kProgressBar, PBM_SETPOS, 0, 0);
-    } else if (change == ProgressStep) {
-        SendDlgItemMessageA(window, kProgressBar, PBM_STEPIT, 0, 0);
     }
 }

@@ -82,6 +82,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             MoveWindow(mainDialog.window, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         }
         return 0;
+    case WM_CLOSE:
+        // The close box and Alt+F4 during a run ask whether to stop it; the
+        // window goes once the run is over.
+        if (mainDialog.AskToStop()) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -3,12 +3,16 @@
 #include "report/message_reporter.h"
 #include "report/message_text.h"
 #include "ui/app.h"
+#include "ui/main_dialog.h"
 #include "ui/replace_dialog.h"
 
 Win32UserInterface win32UserInterface;
 
+// Every box of a run covers the dialog: what the run has asked to show is
+// shown first, so that the box is read beside the entry it is about.
 int Win32UserInterface::ShowMessage(WindowHandle owner, const Message& message)
 {
+    mainDialog.ShowPending();
     UINT icon;
     switch (message.kind) {
     case KindError:
@@ -32,6 +36,7 @@ int Win32UserInterface::ShowMessage(WindowHandle owner, const Message& message)
 
 bool Win32UserInterface::AskYesNo(WindowHandle owner, const Message& question, const char* title)
 {
+    mainDialog.ShowPending();
     char text[kFormatBufferSize];
     ComposeQuestion(question, text, sizeof text);
     return MessageBoxA(static_cast<HWND>(owner), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -39,6 +44,7 @@ bool Win32UserInterface::AskYesNo(WindowHandle owner, const Message& question, c
 
 bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question, const char* title)
 {
+    mainDialog.ShowPending();
     char text[kFormatBufferSize];
     ComposeQuestion(question, text, sizeof text);
     return MessageBoxA(static_cast<HWND>(owner), text, title, MB_OKCANCEL | MB_ICONQUESTION) ==
@@ -47,6 +53,7 @@ bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question
 
 int Win32UserInterface::AskReplace(WindowHandle owner, const char* existingPath)
 {
+    mainDialog.ShowPending();
     ReplaceDialog dialog(existingPath);
     if (dialog.RunModal(kReplaceDialogTemplate, static_cast<HWND>(owner)) == -1) {
         return -1;

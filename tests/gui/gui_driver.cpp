@@ -20,9 +20,9 @@ int main(int argc, char** argv)
     if (argc == 4 && strcmp(argv[1], "--demo") == 0) {
         return RunDemo(argv[2], argv[3]);
     }
-    const ScenarioEntry* tables[] = {mainScenarios,    replaceScenarios, configurationScenarios,
-                                     chooserScenarios, volumeScenarios,  plantingScenarios,
-                                     switchScenarios};
+    const ScenarioEntry* tables[] = {mainScenarios,    replaceScenarios,   configurationScenarios,
+                                     chooserScenarios, volumeScenarios,    plantingScenarios,
+                                     switchScenarios,  responsiveScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {
             for (const ScenarioEntry* entry = table; entry->name != nullptr; ++entry) {

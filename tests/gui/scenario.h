@@ -92,5 +92,6 @@ extern const ScenarioEntry chooserScenarios[];
 extern const ScenarioEntry volumeScenarios[];
 extern const ScenarioEntry plantingScenarios[];
 extern const ScenarioEntry switchScenarios[];
+extern const ScenarioEntry responsiveScenarios[];
 
 Bytes TextBytes(const std::string& text);
