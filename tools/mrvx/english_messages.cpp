@@ -41,6 +41,8 @@ const Wording kWordings[] = {
           "(unless /Y)\n/D=folder\tdestination folder: the rest of the line\n/Y\treplace "
           "existing files without asking\n/N\textract only: no program is started\n/?\tthis "
           "list\n\nExit code: 0 success, 1 warning, 2 error."},
+    {233, "The extraction is not finished. Do you want to stop it?\nThe file being extracted "
+          "stays incomplete; a file it was to replace stays as it was."},
 };
 
 } // namespace
