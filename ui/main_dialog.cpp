@@ -1,6 +1,5 @@
 #include "ui/main_dialog.h"
 
-#include <commctrl.h>
 #include <new>
 
 #include "archive/archive_reader.h"
@@ -18,7 +17,6 @@ namespace {
 
 enum {
     kChooseFolderTitle = 219,
-    kFormatSize = 128,
 };
 
 } // namespace

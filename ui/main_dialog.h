@@ -46,7 +46,11 @@ private:
     void Refresh(bool now);
     void DispatchPending();
 
-    enum { kRefreshInterval = 50 };
+    enum {
+        kRefreshInterval = 50,
+        // A format of the string table, 127 characters at most.
+        kFormatSize = 128,
+    };
 
     bool running = false;
     bool stopRequested = false;

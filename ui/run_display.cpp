@@ -61,9 +61,8 @@ void MainDialog::ShowPending()
 {
     if (statusPending) {
         statusPending = false;
-        // A 127-character format and a 259-character argument.
-        char format[128];
-        char composed[128 + kPathSize];
+        char format[kFormatSize];
+        char composed[kFormatSize + kPathSize];
         PlatformLoadString(statusStringId, format, sizeof format);
         SlashesToBackslashes(statusText);
         FormatWithText(composed, sizeof composed, format, statusText);
