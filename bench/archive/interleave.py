@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Times several commands in interleaved rounds (a shuffled order each round)
 and prints each one's median and minimum wall time and its speed relative
-to the first command, from the medians and from the faster halves. On a
-shared virtual machine whose speed drifts over minutes, interleaving keeps
-the drift out of the ratios that hyperfine's one-command-after-another runs
-would pick up.
+to the first command, from the medians and from the faster halves, and the
+median of the round-by-round ratios of processor time. On a shared virtual
+machine whose speed drifts over minutes, interleaving keeps the drift out of
+the ratios that hyperfine's one-command-after-another runs would pick up.
 
 Usage: interleave.py ROUNDS PREPARE NAME=COMMAND [NAME=COMMAND ...]
 PREPARE runs (through the shell) before every timed command."""
@@ -53,6 +53,15 @@ def main():
               f"(faster half {base_fast / fast:.2f}x)")
         if os.environ.get("INTERLEAVE_ALL"):
             print("    " + " ".join(f"{t * 1e3:.0f}" for t in sorted(walls[name])))
+    # The same round's runs follow each other within seconds, where the
+    # machine's state has rarely changed: the ratio of their processor times,
+    # taken round by round, is much less scattered than the ratio of two
+    # medians over the whole run.
+    for name, _ in commands[1:]:
+        ratios = sorted(a / b for a, b in zip(cpu[first], cpu[name]))
+        quarter = len(ratios) // 4
+        print(f"{name:16s} cpu speed vs {first}, round by round: median {statistics.median(ratios):.3f}x "
+              f"(middle half {ratios[quarter]:.3f}x to {ratios[len(ratios) - 1 - quarter]:.3f}x)")
 
 
 if __name__ == "__main__":
