@@ -126,7 +126,7 @@ run_cell() {
     INTERLEAVE_ALL=1 python3 bench/archive/interleave.py "$rounds" "$prepare" \
         "stub=$run_stub" "mrvx=$run_mrvx" >"$cell/times.txt"
     cat "$cell/times.txt"
-    awk '$1 == "stub" { s = $3 } $1 == "mrvx" { m = $3 }
+    awk '$2 == "median" && $1 == "stub" { s = $3 } $2 == "median" && $1 == "mrvx" { m = $3 }
          END { printf "ratio stub/mrvx (medians): %.2f\n", s / m }' "$cell/times.txt"
 
     # The preparation empties both folders, so the timed runs leave one output
