@@ -198,8 +198,6 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
 {
     if (count == 0)
         return true;
-    if (stopRequested)
-        return false;
     for (uint32_t offset = 0; offset < count; offset += kChunkSize) {
         uint32_t block =
             count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};

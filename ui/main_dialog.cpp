@@ -55,12 +55,9 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
             return 0;
         }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE && AskToStop()) {
-            return 1;
-        }
-        return HandleCloseMessages(message, wParam);
     case WM_CLOSE:
-        if (AskToStop()) {
+        // A close request during a run asks whether to stop it instead.
+        if ((message == WM_CLOSE || (wParam & 0xFFF0) == SC_CLOSE) && AskToStop()) {
             return 1;
         }
         return HandleCloseMessages(message, wParam);

@@ -156,9 +156,10 @@ std::string Scenario::MarkerBytes()
     return marker;
 }
 
-bool Scenario::Launch()
+bool Scenario::Launch(const std::string& arguments)
 {
-    return Check(StartProgram(Path("setup.exe"), folder, program), "program started");
+    return Check(StartProgram(Path("setup.exe"), folder, program, arguments),
+                 arguments.empty() ? "program started" : "program started with " + arguments);
 }
 
 bool Scenario::WaitForMain()

@@ -54,7 +54,8 @@ public:
     std::string MarkerBytes();
 
     // ---- the program ----
-    bool Launch();
+    // setup.exe, started in the folder with `arguments` after its name.
+    bool Launch(const std::string& arguments = "");
     // Waits for the main window and its dialog; false (and a failed check)
     // when they do not come.
     bool WaitForMain();

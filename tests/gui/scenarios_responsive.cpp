@@ -33,27 +33,20 @@ Bytes Noise(uint32_t size)
 }
 
 // A compressed entry that takes a while to decode, then many small files.
-void AddLongRun(ArchiveWriter& writer)
+bool MadeLongRun(Scenario& s)
 {
+    ArchiveWriter writer;
     writer.Add(CompressedEntry("donnees/gros.bin", Noise(kBigSize), 6, 16));
     for (int i = 0; i < kSmallFiles; ++i) {
         writer.Add(StoredEntry("donnees/petit" + std::to_string(i) + ".txt",
                                TextBytes("fichier " + std::to_string(i))));
     }
-}
-
-bool MadeLongRun(Scenario& s)
-{
-    ArchiveWriter writer;
-    AddLongRun(writer);
     return s.MakeSelfExtractor(writer);
 }
 
 bool Started(Scenario& s, const std::string& arguments)
 {
-    if (!s.Check(StartProgram(s.Path("setup.exe"), s.folder, s.program, arguments),
-                 "program started with \"" + arguments + "\"") ||
-        !s.WaitForMain()) {
+    if (!s.Launch(arguments) || !s.WaitForMain()) {
         return false;
     }
     return s.Check(ClickItem(s.mainDialog, kExtractButton), "\"Extraire\" pressed");

@@ -228,8 +228,7 @@ void HelpBox(Scenario& s)
         return;
     }
     for (const Case& c : cases) {
-        if (!s.Check(StartProgram(s.Path("setup.exe"), s.folder, s.program, c.arguments),
-                     std::string("started with ") + c.arguments)) {
+        if (!s.Launch(c.arguments)) {
             return;
         }
         HWND box = s.WaitForBox(kMainTitle);
@@ -258,10 +257,7 @@ void DestinationInDialog(Scenario& s)
     ArchiveWriter writer;
     writer.mainHeader.comment = "@@no|{TEMP}mrv-switches|Titre|A propos";
     writer.Add(StoredEntry("lisez-moi.txt", TextBytes("bonjour")));
-    if (!s.MakeSelfExtractor(writer) ||
-        !s.Check(StartProgram(s.Path("setup.exe"), s.folder, s.program, "/D=" + destination),
-                 "started") ||
-        !s.WaitForMain()) {
+    if (!s.MakeSelfExtractor(writer) || !s.Launch("/D=" + destination) || !s.WaitForMain()) {
         return;
     }
     s.CheckText(ItemText(s.mainDialog, kDestinationLine), destination, "destination line");
