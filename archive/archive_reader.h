@@ -117,6 +117,10 @@ public:
     bool PassOverData(uint64_t* storedTotal = nullptr) { return PassOverEntryData(storedTotal); }
     // Set when a volume the current entry's data goes on in was refused.
     bool VolumeRefused() const { return cancelRequested != 0; }
+    // After ReadData: the archive's file ended inside the entry's data (a
+    // truncated archive): its CRC check fails, but the data is missing, not
+    // damaged.
+    bool DataCutShort() const { return dataCutShort; }
     // How many times the walk went on in the next volume.
     uint32_t VolumeSwitches() const { return volumeIndex; }
     // The archive's file name, of the volume read last.
@@ -190,4 +194,6 @@ private:
     // Set when the display said the user wants to stop: the entry's data
     // ends after the block delivered then.
     bool stopRequested = false;
+    // Set when the file ended before the entry's stored bytes did.
+    bool dataCutShort = false;
 };

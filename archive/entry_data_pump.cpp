@@ -30,6 +30,7 @@ bool ArchiveReader::PumpEntryData(EntrySink* to)
     remainingStored = localHeader.storedSize;
     runningCrc = 0;
     writeFailed = 0;
+    dataCutShort = false;
 
     switch (localHeader.method) {
     case kMethodStored:
@@ -148,8 +149,10 @@ uint8_t ArchiveReader::FillInput(IoBuffers& io)
     for (;;) {
         uint32_t room = kChunkSize - count;
         uint32_t wanted = remainingStored < room ? remainingStored : room;
-        if (wanted != 0 && archiveFile->Read(io.inBuffer + count, wanted) != wanted)
+        if (wanted != 0 && archiveFile->Read(io.inBuffer + count, wanted) != wanted) {
+            dataCutShort = true;
             return NoInput(io);
+        }
         count += wanted;
         remainingStored -= wanted;
         if (remainingStored != 0 || (localHeader.entryFlags & kEntryContinues) == 0)

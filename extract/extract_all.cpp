@@ -126,8 +126,11 @@ static int ExtractEntries(Run& run)
     int result = 1;
     for (;;) {
         EntryStep step = reader.NextEntry();
-        if (step == EntriesEnd)
+        if (step == EntriesEnd) {
+            // A header that cannot be read ends the walk too, reported.
+            run.outcome.walkEnded = result != 0 && reader.AtEndRecord();
             break;
+        }
         if (step == EntriesCut) {
             result = 0;
             break;
@@ -153,11 +156,14 @@ static int ExtractEntries(Run& run)
             run.reporter.Report(run.job.owner, KindWarning, IdNameTooLong, shown);
         }
         if ((named && target.Cancelled()) || reader.VolumeRefused() || StopRequested(run)) {
+            run.outcome.archiveCut = reader.VolumeRefused() || reader.DataCutShort();
             result = 0;
             break;
         }
-        if (static_cast<int32_t>(run.outcome.entries) == run.job.entryLimit)
+        if (static_cast<int32_t>(run.outcome.entries) == run.job.entryLimit) {
+            run.outcome.walkEnded = result != 0;
             break;
+        }
         if (!named) {
             // A nameless entry is not extracted, but its stored bytes are
             // passed over so that the next header is read where it starts.
@@ -172,6 +178,8 @@ static int ExtractEntries(Run& run)
         // A volume refused inside the entry's data.
         if (reader.VolumeRefused())
             result = 0;
+        if (reader.VolumeRefused() || reader.DataCutShort())
+            run.outcome.archiveCut = true;
         if (run.outcome.crcFailed || result == 0)
             break;
     }
@@ -196,6 +204,7 @@ int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcom
         // current directory.
         ExtractionTarget target(job.destination, reporter,
                                 job.display != nullptr ? job.display->Window() : job.owner);
+        target.SetWatch(job.watch);
         Run run = {job, reporter, reader, target, out};
         result = ExtractEntries(run);
     }

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "report/user_interface.h"
 
+class PlacedFileWatch;
 class Reporter;
 
 // Turns an entry's stored name into the name its files are made under, in
@@ -28,11 +29,20 @@ struct ExtractJob {
     int32_t entryLimit = -1;            // -1: every entry
     // Null: the stored name is placed as it is.
     EntryNameConverter convertName = nullptr;
+    // Told where each file went and whether the run wrote it; may be null.
+    PlacedFileWatch* watch = nullptr;
 };
 
 struct ExtractOutcome {
     uint32_t entries = 0;   // named entries met
     bool crcFailed = false; // the run stopped at an entry whose data is damaged
+    // The walk went past the last entry (or to the entry limit): it was not
+    // cut short by a damaged or truncated archive, a missing volume, a
+    // cancel, a stop, or an entry that could not be made.
+    bool walkEnded = false;
+    // The archive's data ended before its entries did: the file is truncated,
+    // or a volume was not given. (The entry at work also fails its CRC check.)
+    bool archiveCut = false;
 };
 
 // 1 when the run succeeded, 0 when anything was reported that makes it fail

@@ -12,6 +12,13 @@ Placement PlaceEntry(const char* destination, const char* name, bool directory, 
         return Placement::LeavesDestination;
     if (IsUnsafeWindowsName(name))
         return Placement::UnsafeName;
+    // A drive letter means nothing where paths have no drives (mrvx on
+    // Linux, whose destination is rooted without one): "C:\dir\x" would
+    // become a folder "C:" under the current folder, neither where it points
+    // nor under the destination.
+    if (!IsRelativePath(name) && !IsSeparatorAt(name) && IsSeparatorAt(destination) &&
+        !IsSeparatorAt(destination + 1))
+        return Placement::NoSuchDrive;
     if (JoinPaths(outputPath, destination, name) == nullptr)
         return Placement::TooLong;
     if (!IsRelativePath(name))

@@ -8,8 +8,12 @@ enum class Placement {
     DestinationItself, // a folder entry that names the destination ("." or "a\.."): nothing
                        // of the user's folder is changed
     LeavesDestination, // refused: it would land outside the destination, or on another machine
-    UnsafeName,        // refused: a device, a stream, or a name Windows would trim
-    TooLong,           // the joined path does not fit a path buffer
+    UnsafeName,        // refused: a device, a stream, a name Windows would trim, or a
+                       // character no Windows name may hold
+    NoSuchDrive,       // refused: a drive letter where the destination has no drive (mrvx on
+                       // Linux with --absolute): it would go neither where it points nor
+                       // under the destination
+    TooLong,           // refused: the joined path does not fit a path buffer
 };
 
 // Fills `outputPath` (kPathSize bytes) for Write and DestinationItself; it is

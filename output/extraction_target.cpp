@@ -2,7 +2,10 @@
 // file.
 #include "output/extraction_target.h"
 
+#include <cstring>
+
 #include "pathutil/pathutil.h"
+#include "platform/platform.h"
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
 
@@ -70,8 +73,15 @@ bool ExtractionTarget::Place(bool isDirectory, uint32_t entryAttributes,
         reporter.Report(owner, KindWarning, IdUnsafeName, name);
         skipped = true;
         return false;
+    case Placement::NoSuchDrive:
+        reporter.Report(owner, KindWarning, IdNoSuchDrive, name);
+        skipped = true;
+        return false;
     case Placement::TooLong:
-        reporter.Report(owner, KindFatalError, IdCannotCreateFile, name);
+        // One name the system cannot take does not end the run: it is
+        // passed over like any other name that cannot be used.
+        reporter.Report(owner, KindWarning, IdNameTooLong, name);
+        skipped = true;
         return false;
     case Placement::Write:
     case Placement::DestinationItself:
@@ -86,14 +96,11 @@ bool ExtractionTarget::Open()
     // left as they are (an archive must not hide it or make it read-only).
     if (placement == Placement::DestinationItself)
         return CreateEntryDirectories();
+    if (directory)
+        return OpenFolder();
     if (!ConfirmReplace()) {
         file.Close();
-        return false;
-    }
-    if (directory) {
-        file.Close();
-        ApplyFileAttributes(reporter, owner, outputPath, attributes);
-        return true;
+        return Done(false);
     }
     // A file that takes the place of another is written beside it; the other
     // stays as it is until Close puts the new one there. When no such file
@@ -104,9 +111,48 @@ bool ExtractionTarget::Open()
     if (!opened) {
         file.Close();
         reporter.Report(owner, KindFatalError, IdCannotCreateFile, name);
-        return false;
+        return Done(false);
     }
     return true;
+}
+
+// A folder entry: its folder made when missing. Its attributes go only to a
+// folder this run has made (by this entry or for an earlier one's files),
+// never to one the user had; a file of that path stays as it is, and the
+// entry is refused.
+bool ExtractionTarget::OpenFolder()
+{
+    file.Close();
+    skipped = false;
+    replacesExisting = false;
+    char folder[kPathSize];
+    CopyText(folder, outputPath, sizeof folder);
+    // "dir\" names "dir": trailing separators make no other folder. A root
+    // keeps its own ("C:\", "\"). By whole characters: a trail byte 0x5C
+    // ends no name.
+    for (;;) {
+        char* last = const_cast<char*>(PlatformCharPrev(folder, folder + strlen(folder)));
+        if (last == folder || !IsSeparatorAt(last) || last[-1] == ':')
+            break;
+        *last = '\0';
+    }
+    if (PlatformIsRegularFile(folder)) {
+        reporter.Report(owner, KindWarning, IdFolderIsFile, outputPath);
+        skipped = true;
+        return false;
+    }
+    if (!CreateEntryDirectories())
+        return false;
+    if (createdFolders.Holds(folder))
+        ApplyFileAttributes(reporter, owner, outputPath, attributes);
+    return true;
+}
+
+bool ExtractionTarget::Done(bool written)
+{
+    if (watch != nullptr && outputPath[0] != '\0')
+        watch->FileDone(outputPath, written);
+    return written;
 }
 
 bool ExtractionTarget::Write(const uint8_t* data, uint32_t count)
@@ -126,23 +172,25 @@ bool ExtractionTarget::Close(OutputOutcome outcome)
         // else is removed (by Close), and the old file stays as it was.
         if (outcome != OutputGood) {
             file.Close();
+            Done(false);
             return outcome != OutputFailed;
         }
         if (!file.CommitReplacement(outputPath)) {
             reporter.Report(owner, KindFatalError, IdCannotCreateFile, outputPath);
-            return false;
+            return Done(false);
         }
     } else {
         // A new file stays whatever its data: written in part, with no time
         // or attribute, after a failure; with both once written whole.
         file.Close();
         if (outcome == OutputFailed)
-            return false;
+            return Done(false);
     }
     // Times first: a read-only file could no longer be opened to set them.
     ApplyFileTimes(outputPath, times.hasCreationTime ? &times.creationTime : nullptr,
                    times.hasAccessTime ? &times.accessTime : nullptr,
                    times.hasWriteTime ? &times.writeTime : nullptr);
     ApplyFileAttributes(reporter, owner, outputPath, attributes);
+    Done(outcome == OutputGood);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "output/created_folders.h"
 #include "output/entry_placement.h"
 #include "output/entry_times.h"
 #include "output/output_file.h"
@@ -22,6 +23,19 @@ enum OutputOutcome { OutputFailed, OutputDamaged, OutputGood };
 
 // Answers to the stored-path question, kept for the whole run.
 enum : uint8_t { StoredPathNotAsked = 0, StoredPathKeep = 1, StoredPathUnderDestination = 2 };
+
+// Told where each file entry of a run went and whether the run wrote it whole
+// with a matching CRC there (written) or left that path as it was or as it
+// got (a kept file, a declined replace, a failed or damaged one): the
+// self-extractor starts afterwards only a program of the archive that the run
+// wrote.
+class PlacedFileWatch {
+public:
+    virtual void FileDone(const char* path, bool written) = 0;
+
+protected:
+    ~PlacedFileWatch() = default;
+};
 
 class ExtractionTarget {
 public:
@@ -51,6 +65,9 @@ public:
     // only when good.
     bool Close(OutputOutcome outcome);
 
+    // Null: nobody is told.
+    void SetWatch(PlacedFileWatch* fileWatch) { watch = fileWatch; }
+
     // The current entry goes nowhere (its name has no usable form): it is
     // passed over, or only decoded, like an entry the user declined.
     void LeaveOut() { skipped = true; }
@@ -60,6 +77,8 @@ public:
 private:
     bool ConfirmReplace();
     bool CreateEntryDirectories();
+    bool OpenFolder();
+    bool Done(bool written);
 
     Reporter& reporter;
     WindowHandle owner;
@@ -79,4 +98,7 @@ private:
     // one that is there: it is then written beside it (Open).
     bool replacesExisting = false;
     OutputFile file;
+    // Every folder the run has made, for the folder entries' attributes.
+    CreatedFolders createdFolders;
+    PlacedFileWatch* watch = nullptr;
 };

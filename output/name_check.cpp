@@ -8,10 +8,30 @@ static char Upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether the `length` bytes at `upper` are `device`.
+static bool Spells(const char* upper, long length, const char* device)
+{
+    long i = 0;
+    while (i < length && device[i] != '\0' && upper[i] == device[i])
+        ++i;
+    return i == length && device[i] == '\0';
+}
+
+// The digit after "COM" or "LPT": 0-9, or a superscript 1, 2 or 3, as one
+// byte or as its two UTF-8 bytes.
+static bool IsPortDigit(const unsigned char* digit, long length)
+{
+    if (length == 1)
+        return (digit[0] >= '0' && digit[0] <= '9') || digit[0] == 0xB9 || digit[0] == 0xB2 ||
+               digit[0] == 0xB3;
+    return length == 2 && digit[0] == 0xC2 &&
+           (digit[1] == 0xB9 || digit[1] == 0xB2 || digit[1] == 0xB3);
+}
+
 // Windows opens the device whatever extension follows the base name and
 // whatever trailing spaces it has: "con", "Con.txt" and "COM1 .log" all name
 // a device, in any folder.
-static bool IsDeviceName(const char* start, const char* end)
+bool IsWindowsDeviceName(const char* start, const char* end)
 {
     const char* base = start;
     while (base < end && *base != '.')
@@ -26,22 +46,22 @@ static bool IsDeviceName(const char* start, const char* end)
         upper[i] = Upper(start[i]);
     static const char* const plain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (const char* device : plain) {
-        const char* a = device;
-        const char* b = upper;
-        while (*a != '\0' && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == '\0' && *b == '\0')
+        if (Spells(upper, length, device))
             return true;
     }
-    // COM1..COM9 and LPT1..LPT9 (superscript digits too, as Windows does).
-    if (length == 4 && ((upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') ||
-                        (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T'))) {
-        unsigned char digit = static_cast<unsigned char>(upper[3]);
-        return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
-    }
-    return false;
+    if (length < 4 || !(Spells(upper, 3, "COM") || Spells(upper, 3, "LPT")))
+        return false;
+    return IsPortDigit(reinterpret_cast<const unsigned char*>(start) + 3, length - 3);
+}
+
+// '*', '?', '<', '>', '|', '"' and the control characters. All but '|' lie
+// below 0x40, where no double-byte code page puts a trail byte; the caller
+// asks only at the first byte of a character, so a trail byte 0x7C is never
+// taken for '|'.
+static bool IsForbiddenCharacter(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || c == '*' || c == '?' || c == '<' || c == '>' || c == '|' || c == '"';
 }
 
 bool IsUnsafeWindowsName(const char* name)
@@ -56,7 +76,7 @@ bool IsUnsafeWindowsName(const char* name)
         // dot or a space.
         const char* last = nullptr;
         while (*p != '\0' && !IsSeparatorAt(p)) {
-            if (*p == ':')
+            if (*p == ':' || IsForbiddenCharacter(*p))
                 return true;
             last = p;
             p = PlatformCharNext(p);
@@ -66,7 +86,7 @@ bool IsUnsafeWindowsName(const char* name)
             (length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.');
         if (last != nullptr && !dotOrDotDot && (*last == '.' || *last == ' '))
             return true;
-        if (IsDeviceName(start, p))
+        if (IsWindowsDeviceName(start, p))
             return true;
         if (*p != '\0')
             ++p;

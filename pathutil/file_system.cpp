@@ -30,7 +30,7 @@ static const char* FirstCutCandidate(const char* path)
     return path[0] != '\0' ? PlatformCharNext(path) : path;
 }
 
-bool MakeDirectoryChain(const char* path)
+bool MakeDirectoryChain(const char* path, FolderMadeNote made, void* context)
 {
     size_t length = strlen(path);
     char* copy = new (std::nothrow) char[length + 1];
@@ -52,28 +52,33 @@ bool MakeDirectoryChain(const char* path)
     }
 
     DirectoryResult first = PlatformCreateDirectory(copy);
+    if (first == DirectoryCreated && made != nullptr)
+        made(context, copy);
     if (first != DirectoryFailed) {
         delete[] copy;
         return true;
     }
     // Build the chain from the top. The scan steps by whole characters, so
     // a trail byte equal to a backslash does not cut a name in two.
-    bool made = true;
+    bool whole = true;
     char* p = const_cast<char*>(FirstCutCandidate(copy));
     for (;;) {
         while (*p != '\0' && !IsSeparatorAt(p))
             p = const_cast<char*>(PlatformCharNext(p));
         char separator = *p;
         *p = '\0';
-        if (PlatformCreateDirectory(copy) == DirectoryFailed) {
-            made = false;
+        DirectoryResult result = PlatformCreateDirectory(copy);
+        if (result == DirectoryFailed) {
+            whole = false;
             break;
         }
+        if (result == DirectoryCreated && made != nullptr)
+            made(context, copy);
         if (separator == '\0')
             break;
         *p = separator;
         p = const_cast<char*>(PlatformCharNext(p));
     }
     delete[] copy;
-    return made;
+    return whole;
 }

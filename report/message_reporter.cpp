@@ -26,7 +26,8 @@ int Reporter::Report(WindowHandle owner, int kind, int stringId, const char* tex
         ++counts.errors;
         break;
     case KindWarning:
-        if (stringId == IdLeavesDestination || stringId == IdUnsafeName)
+        if (stringId == IdLeavesDestination || stringId == IdUnsafeName ||
+            stringId == IdFolderIsFile || stringId == IdNoSuchDrive)
             ++counts.refusedNames;
         else
             ++counts.warnings;

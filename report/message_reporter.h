@@ -15,8 +15,8 @@ enum {
 // "Error", "Warning", "Fatal Error", "Information"; null for any other kind.
 const char* MessageTitle(int kind);
 
-// The messages of one run, by kind. The refusals of unsafe names (228, 230)
-// are counted apart: those entries are left out on purpose.
+// The messages of one run, by kind. The refusals of unsafe names (228, 230,
+// 234, 235) are counted apart: those entries are left out on purpose.
 struct ReportCounts {
     unsigned errors = 0;
     unsigned warnings = 0;

@@ -23,4 +23,8 @@ enum StringId {
     IdNoModel = 229,
     IdUnsafeName = 230,
     IdNameTooLong = 231,
+    IdFolderIsFile = 234,
+    IdNoSuchDrive = 235,
+    IdProgramNotWritten = 236,
+    IdProgramOutside = 237,
 };

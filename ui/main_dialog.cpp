@@ -9,6 +9,7 @@
 #include "ui/file_dialog.h"
 #include "report/message_reporter.h"
 #include "report/message_text.h"
+#include "ui/portable/program_watch.h"
 #include "ui/scripted_run.h"
 
 MainDialog mainDialog;
@@ -108,25 +109,34 @@ INT_PTR MainDialog::Initialize()
 void MainDialog::Extract()
 {
     Reporter reporter(RunUserInterface());
+    // Which copy of the configured program the run writes, if any.
+    ProgramWatch watch(destination, command);
+    const bool mayRun = runAfter == 1 && MayStartProgram(commandSwitches, automatic == 1);
     ExtractJob job;
     job.archivePath = sourcePath;
     job.destination = destination;
     job.owner = window;
     job.display = this;
+    job.watch = mayRun ? &watch : nullptr;
     // The window answers during the run; these two must not start another
     // run or change its destination meanwhile.
     EnableWindow(GetDlgItem(window, kExtractButton), FALSE);
     EnableWindow(GetDlgItem(window, kChooseFolderButton), FALSE);
     running = true;
-    runOutcome.extracted = ExtractAll(job, reporter) == 1;
+    ExtractOutcome outcome;
+    runOutcome.extracted = ExtractAll(job, reporter, &outcome) == 1;
+    runOutcome.walkEnded = outcome.walkEnded;
+    // A truncated archive or a volume not given also fails the entry at work
+    // its CRC check: the data is missing, not damaged.
+    runOutcome.crcFailed = outcome.crcFailed && !outcome.archiveCut;
     running = false;
     ShowPending();
     runOutcome.reported = reporter.Counts();
     if (runOutcome.extracted) {
         // String 0 does not exist: the line is emptied.
         ShowStatus(EntryLine, 0, "");
-        if (runAfter == 1 && MayStartProgram(commandSwitches, automatic == 1)) {
-            RunAfterExtraction(*this);
+        if (mayRun) {
+            RunAfterExtraction(*this, watch);
         }
     }
     // One extraction attempt ends the program, whatever its outcome.

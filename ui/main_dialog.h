@@ -67,8 +67,12 @@ private:
 
 extern MainDialog mainDialog;
 
+class ProgramWatch;
+
 // The run step after a successful extraction: asks the configured question
 // unless in automatic mode, then starts the command in the destination folder.
-void RunAfterExtraction(MainDialog& dialog);
+// A program outside the destination, or one the archive holds that this run
+// did not write (`watch`), is not started: a warning says why.
+void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch);
 // Starts a program without waiting; on failure shows "Open File Error".
 bool StartProgram(const char* commandLine, const char* workingFolder);

@@ -60,6 +60,12 @@ INT_PTR ReplaceDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
         }
     case WM_SYSCOMMAND:
     case WM_CLOSE:
+        // Closing the box (its close button, Alt+F4, WM_CLOSE) answers
+        // "&Annuler", as Escape does: a user who dismisses the question
+        // expects nothing to change.
+        if (message == WM_CLOSE || (wParam & 0xFFF0) == SC_CLOSE) {
+            choice = ReplaceCancel;
+        }
         return HandleCloseMessages(message, wParam);
     default:
         return 0;

@@ -11,7 +11,7 @@ public:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     char fileName[kPathSize];
-    // 0 "&Oui", 1 "&Tous", 2 "&Non", 3 "&Annuler" (a ReplaceChoice). Stays 0
-    // when the box is closed from its title bar, which therefore replaces.
+    // 0 "&Oui", 1 "&Tous", 2 "&Non", 3 "&Annuler" (a ReplaceChoice). Closing
+    // the box from its title bar or with Alt+F4 answers "&Annuler".
     int choice = 0;
 };

@@ -1,4 +1,7 @@
 #include "platform/platform.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
+#include "ui/portable/program_watch.h"
 #include "ui/main_dialog.h"
 #include "ui/scripted_run.h"
 #include "ui/system_libraries.h"
@@ -15,16 +18,39 @@ void ShowOpenFileError(uint32_t errorCode)
     }
 }
 
+// A program that is not started for the archive's sake: a warning box (none
+// under /S) and, with switches, exit code 1.
+void RefuseProgram(MainDialog& dialog, int stringId, const char* program)
+{
+    runOutcome.programFailed = true;
+    Reporter reporter(RunUserInterface());
+    reporter.Report(dialog.window, KindWarning, stringId, program);
+}
+
 } // namespace
 
-void RunAfterExtraction(MainDialog& dialog)
+void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch)
 {
+    // What would start is settled before anyone is asked: the program's path
+    // as the extraction places names, inside the destination only, and a
+    // copy this run wrote when the archive holds one.
+    char commandLine[kCommandLineSize];
+    char program[kPathSize];
+    const CommandLineResult built =
+        BuildCommandLine(commandLine, dialog.destination, dialog.command, program);
+    if (built == CommandProgramOutside) {
+        RefuseProgram(dialog, IdProgramOutside, program);
+        return;
+    }
+    if (built == CommandLineBuilt && watch.StateOf(program) == ProgramWatch::NotWritten) {
+        RefuseProgram(dialog, IdProgramNotWritten, program);
+        return;
+    }
     if (dialog.automatic != 1 && MessageBoxA(dialog.window, dialog.question, "Quillmont",
                                              MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }
-    char commandLine[kCommandLineSize];
-    if (!BuildCommandLine(commandLine, dialog.destination, dialog.command)) {
+    if (built != CommandLineBuilt) {
         // Too long to start as it stands: nothing is started.
         ShowOpenFileError(0);
         return;

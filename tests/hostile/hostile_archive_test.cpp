@@ -105,16 +105,17 @@ TEST(LyingLengths, SizesAndLengthsPastTheEndOfTheFile)
 
 TEST(LongNames, At259And260And65535Bytes)
 {
-    // 259 bytes fit a header but not the destination in front of them; 260
-    // and more leave the entry nameless, and it is passed over in step, with
-    // a warning that names its head.
+    // 259 bytes fit a header but not the destination in front of them: the
+    // entry is passed over with a warning that names it and the run goes on;
+    // 260 and more leave the entry nameless, and it is passed over in step,
+    // with a warning that names its head.
     const std::string n259(259, 'n'), n260(260, 'm'), n65535(65535, 'k');
     struct Case {
         const std::string* name;
         std::vector<std::string> boxes;
         bool afterExtracted;
     } cases[] = {
-        {&n259, {Box(3, 221, n259)}, false},
+        {&n259, {Box(2, 231, n259)}, true},
         {&n260, {Box(2, 231, std::string(256, 'm') + "...")}, true},
         {&n65535, {Box(2, 231, std::string(256, 'k') + "...")}, true},
     };

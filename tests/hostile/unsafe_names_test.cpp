@@ -19,7 +19,7 @@ TEST(IsUnsafeWindowsName, DevicesTrailingDotsSpacesAndStreams)
         {"CON", true},         {"con", true},        {"Nul.txt", true},
         {"aux.tar.gz", true},  {"PRN ", true},       {"COM1", true},
         {"lpt9.log", true},    {"CONIN$", true},     {"sub\\CON\\x", true},
-        {"sub/nul", true},     {"COM0", false},      {"COM10", false},
+        {"sub/nul", true},     {"COM0", true},       {"COM10", false},
         {"CONSOLE", false},    {"null", false},      {"xcon", false},
         {"a.", true},          {"a ", true},         {"a.\\b", true},
         {"a \\b", true},       {"...", true},        {"a\\.\\b", false},
@@ -28,6 +28,32 @@ TEST(IsUnsafeWindowsName, DevicesTrailingDotsSpacesAndStreams)
         {"a.txt:$DATA", true}, {"C:a:b", true},      {"C:\\a\\b:c", true},
         {"C:\\a\\b", false},   {"C:", false},        {"\\\\server\\share\\a", false},
         {"", false},           {"plain.txt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUnsafeWindowsName(c.name), c.unsafe) << c.name;
+}
+
+// Issue 27: one device rule for the stub and mrvx. COM0 and LPT0 are devices
+// on current Windows; so are COM and LPT with a superscript 1, 2 or 3,
+// whether the digit is the code page's one byte (the stub) or its UTF-8 form
+// (mrvx places names converted to UTF-8). And the characters no Windows name
+// may hold refuse a name as a device does.
+TEST(IsUnsafeWindowsName, OneDeviceRuleAndTheForbiddenCharacters)
+{
+    struct Case {
+        const char* name;
+        bool unsafe;
+    } cases[] = {
+        {"COM0", true},          {"lpt0.txt", true},        {"COM\xb9", true},
+        {"lpt\xb2.log", true},  {"Com\xb3 .x", true},      {"COM\xc2\xb9", true},
+        {"LPT\xc2\xb2.txt", true}, {"dir\\com\xc2\xb3", true}, {"COM\xc2\xb4", false},
+        {"COM\xbc", false},     {"COM\xc2", false},        {"COM\xc2\xb9x", false},
+        {"LPT10", false},        {"COM", false},            {"COMA", false},
+        {"a*b", true},           {"a?b", true},             {"a<b", true},
+        {"a>b", true},           {"a|b", true},             {"a\"b", true},
+        {"a\x01" "b", true},       {"a\tb", true},            {"a\x1f", true},
+        {"dir\\a*\\b", true},  {"a\x7f", false},          {"a\x80" "b", false},
+        {"a+b=c,d;e[f]", false}, {"%41", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsUnsafeWindowsName(c.name), c.unsafe) << c.name;
@@ -42,6 +68,8 @@ TEST(IsUnsafeWindowsName, TrailBytesAreNotTakenForDotsOrColons)
     EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x3A")); // trail byte 0x3A is ':'
     EXPECT_FALSE(IsUnsafeWindowsName("\x81:x"));    // a lead byte is no drive letter
     EXPECT_TRUE(IsUnsafeWindowsName("\x81\x40:x")); // a real colon after the character
+    EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x7c"));  // trail byte 0x7C is '|'
+    EXPECT_TRUE(IsUnsafeWindowsName("a\x81\x40|"));  // a real '|' after the character
     PosixUseSingleByteCodePage();
 }
 #endif

@@ -195,8 +195,12 @@ TEST(OutputFiles, FailuresToCreateAreReportedAndEndTheRun)
     std::string longName = std::string(120, 'd') + "\\" + std::string(130, 'f');
     ArchiveWriter writer2;
     writer2.Add(StoredEntry(longName, TextBytes("f")));
+    writer2.Add(StoredEntry("after.txt", TextBytes("a")));
+    // A joined path that does not fit is a name that cannot be used: passed
+    // over with a warning, and the run goes on (issue 27).
     EXPECT_EQ(tooLong.Run(writer2), 0);
-    EXPECT_EQ(tooLong.Boxes(), std::vector<std::string>({Box(3, 221, longName)}));
+    EXPECT_EQ(tooLong.Boxes(), std::vector<std::string>({Box(2, 231, longName)}));
+    EXPECT_TRUE(tooLong.Exists("after.txt"));
 }
 
 } // namespace

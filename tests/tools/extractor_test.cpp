@@ -281,17 +281,26 @@ TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
         EXPECT_EQ(RawControls(test.out + test.err), "");
 
         Captured extract = Capture(run, Command::Extract);
-        EXPECT_EQ(extract.code, ExitFatal);
-#ifdef _WIN32
-        // Windows takes no control character in a file name: the file
-        // cannot be created, and the message names it.
-        EXPECT_NE(extract.err.find(c.shown), std::string::npos) << extract.err;
-#else
-        EXPECT_NE(extract.err.find(std::string(c.shown) + ": CRC error"), std::string::npos)
-            << extract.err;
-        // Shown escaped, written under the local name of its characters.
-        EXPECT_EQ(Contents(run.destination + "\\" + c.local), "data");
-#endif
+        // No Windows name holds a control character 0x01-0x1F: such an
+        // entry is refused on every system, with a warning that names it
+        // escaped, and the run goes on (exit code 1). DEL (0x7F) and the
+        // others are characters like any other.
+        bool control = false;
+        for (const char* p = c.local; *p != '\0'; ++p)
+            control = control || static_cast<unsigned char>(*p) < 0x20;
+        if (control) {
+            EXPECT_EQ(extract.code, ExitWarning);
+            EXPECT_NE(extract.err.find(std::string(c.shown) + " names a device"),
+                      std::string::npos)
+                << extract.err;
+            EXPECT_EQ(Contents(run.destination + "\\" + c.local), "(missing)");
+        } else {
+            EXPECT_EQ(extract.code, ExitFatal);
+            EXPECT_NE(extract.err.find(std::string(c.shown) + ": CRC error"), std::string::npos)
+                << extract.err;
+            // Shown escaped, written under the local name of its characters.
+            EXPECT_EQ(Contents(run.destination + "\\" + c.local), "data");
+        }
         EXPECT_EQ(RawControls(extract.out + extract.err), "");
 
         ProgressBar bar(true);
@@ -311,10 +320,14 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
     ASSERT_TRUE(run.folder.Made());
     ArchiveWriter writer;
     writer.mainHeader.comment = "line 1\r\nline 2\x1b[2J\x1b]0;title\x07";
-    // Too long for a path under the destination: "cannot create the file",
-    // whose format breaks its line after the name (CP1252 in the archive,
-    // UTF-8 on POSIX).
-    std::string name = "\xe9t\xe9\t" + std::string(250, 'n');
+    // A file where the archive's folder of that name was just made: "cannot
+    // create the file", whose format breaks its line after the name (CP1252
+    // in the archive, UTF-8 on POSIX). DEL is a character Windows names may
+    // hold, shown escaped.
+    std::string name = "\xe9t\xe9\x7f" + std::string(50, 'n');
+    WriterEntry folder = StoredEntry(name, Bytes());
+    folder.attributes = 0x10;
+    writer.Add(folder);
     writer.Add(StoredEntry(name, Text("data")));
     ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
 
@@ -324,6 +337,7 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
         << list.out;
     EXPECT_EQ(RawControls(list.out + list.err), "");
 
+    run.options.overwrite = OverwritePolicy::Always;
     Captured extract = Capture(run, Command::Extract);
     EXPECT_EQ(extract.code, ExitFatal);
 #ifdef _WIN32
@@ -331,7 +345,7 @@ TEST(Extractor, ACommentsControlsAreEscapedAndAMessagesOwnLineBreakIsASpace)
 #else
     const std::string e = "\xc3\xa9";
 #endif
-    std::string shown = e + "t" + e + "\\t" + std::string(250, 'n');
+    std::string shown = e + "t" + e + "\\x7f" + std::string(50, 'n');
     EXPECT_NE(extract.err.find("mrvx: error: cannot create the file " + shown +
                                " in the destination folder. Check that"),
               std::string::npos)

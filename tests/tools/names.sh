@@ -1,9 +1,11 @@
 #!/bin/sh
 # File names with control characters through the real mrvpack and mrvx: the
 # programs show them escaped (an escape sequence in a name would otherwise
-# reach the terminal), yet pack and extract their bytes unchanged.
+# reach the terminal), pack their bytes unchanged, and mrvx refuses to
+# extract them (no Windows name holds a control character).
 # Faults caught: a raw control byte in mrvpack's warning about a name it
-# leaves out, or in mrvx's listing; a name's bytes changed on the way.
+# leaves out, or in mrvx's listing or warnings; such a name extracted, or
+# the run stopped by it.
 #
 # usage: names.sh MRVPACK MRVX
 set -u
@@ -31,8 +33,18 @@ grep -q 'title\\x1b\]0;pwned\\x07.txt$' "$WORK/list" || fail "listing: $(cat -v 
 grep -q 'tab\\there\\x1b\[2K.txt$' "$WORK/list" || fail "listing: $(cat -v "$WORK/list")"
 [ "$(raw_controls "$WORK/list")" = 0 ] || fail "raw control in mrvx's listing: $(cat -v "$WORK/list")"
 
-"$X" x -q -o "$WORK/out" "$WORK/a.mrv" || fail "mrvx x exit code $?"
+# No Windows name holds a control character: mrvx refuses such an entry on
+# every system (issue 27), names it escaped in its warning, and goes on.
+printf 'four' > "$WORK/src/plain.txt"
+"$PACK" -q "$WORK/b.mrv" "$WORK/src/" 2> /dev/null
+"$X" x -q -o "$WORK/out" "$WORK/b.mrv" 2> "$WORK/x.err"
+code=$?
+[ $code = 1 ] || fail "mrvx x exit code $code, not 1: $(cat -v "$WORK/x.err")"
+grep -q 'title\\x1b\]0;pwned\\x07.txt names a device' "$WORK/x.err" || fail "warning: $(cat -v "$WORK/x.err")"
+grep -q 'tab\\there\\x1b\[2K.txt names a device' "$WORK/x.err" || fail "warning: $(cat -v "$WORK/x.err")"
+[ "$(raw_controls "$WORK/x.err")" = 0 ] || fail "raw control in mrvx's warnings: $(cat -v "$WORK/x.err")"
 for f in "title${ESC}]0;pwned$(printf '\007').txt" "$(printf 'tab\there')${ESC}[2K.txt"; do
-    cmp -s "$WORK/src/$f" "$WORK/out/$f" || fail "not extracted under its own bytes: $(printf '%s' "$f" | cat -v)"
+    [ ! -e "$WORK/out/$f" ] || fail "extracted: $(printf '%s' "$f" | cat -v)"
 done
+cmp -s "$WORK/src/plain.txt" "$WORK/out/plain.txt" || fail "plain.txt not extracted"
 echo "PASS (names)"

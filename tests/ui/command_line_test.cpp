@@ -108,32 +108,49 @@ TEST(CommandLine, ProgramStartsUnlessExtractOnlyOrSilentWithAQuestion)
     }
 }
 
+// Every way a run can end, with the code docs/stub.md gives it (issue 27:
+// a truncated archive and a volume not given end with 2, not 1).
 TEST(CommandLine, ExitCodeOfARun)
 {
     // Counted by the run's reporter: errors, warnings, fatal errors, notices,
     // refused names.
     struct Case {
         bool extracted;
+        bool walkEnded;
+        bool crcFailed;
         ReportCounts reported;
         unsigned keptFiles;
         bool programFailed;
         ExitCode expected;
         const char* what;
     } cases[] = {
-        {true, {0, 0, 0, 0, 0}, 0, false, kExitSuccess, "clean run"},
-        {true, {0, 0, 0, 0, 0}, 1, false, kExitWarning, "kept file"},
-        {true, {0, 0, 0, 0, 1}, 0, false, kExitWarning, "refused name"},
-        {false, {0, 1, 0, 0, 0}, 0, false, kExitWarning, "CRC mismatch ends the run"},
-        {true, {0, 0, 0, 0, 0}, 0, true, kExitWarning, "program not started"},
-        {false, {0, 0, 0, 1, 0}, 0, false, kExitFatal, "not an archive (a notice)"},
-        {false, {0, 0, 0, 0, 0}, 0, false, kExitFatal, "cancelled"},
-        {false, {0, 0, 1, 0, 0}, 0, false, kExitFatal, "cannot open"},
-        {false, {1, 0, 0, 0, 0}, 0, false, kExitFatal, "damaged header"},
-        {true, {1, 2, 0, 0, 1}, 1, true, kExitFatal, "an error outweighs warnings"},
+        {true, true, false, {0, 0, 0, 0, 0}, 0, false, kExitSuccess, "clean run"},
+        {true, true, false, {0, 0, 0, 0, 0}, 1, false, kExitWarning, "kept file"},
+        {true, true, false, {0, 0, 0, 0, 1}, 0, false, kExitWarning, "refused name"},
+        {false, false, true, {0, 1, 0, 0, 0}, 0, false, kExitWarning, "CRC mismatch ends the run"},
+        {false, false, true, {0, 1, 0, 0, 0}, 0, false, kExitWarning, "wrong password"},
+        {false, true, false, {0, 1, 0, 0, 0}, 0, false, kExitWarning, "name too long, passed over"},
+        {false, true, false, {0, 1, 0, 0, 0}, 0, false, kExitWarning, "attributes not set"},
+        {true, true, false, {0, 0, 0, 0, 0}, 0, true, kExitWarning, "program not started"},
+        {false, false, false, {0, 1, 0, 0, 0}, 0, false, kExitFatal,
+         "truncated archive (its CRC warning)"},
+        {false, false, false, {0, 1, 0, 0, 0}, 0, false, kExitFatal,
+         "volume not given (its CRC warning)"},
+        {false, false, false, {0, 0, 0, 1, 0}, 0, false, kExitFatal, "not an archive (a notice)"},
+        {false, true, false, {0, 0, 0, 1, 0}, 0, false, kExitFatal, "newer format (a notice)"},
+        {false, false, false, {0, 0, 0, 0, 0}, 0, false, kExitFatal, "cancelled"},
+        {false, false, false, {0, 0, 0, 0, 0}, 1, false, kExitFatal, "cancelled after a kept file"},
+        {false, false, false, {0, 0, 0, 0, 0}, 0, false, kExitFatal, "stopped, or window closed"},
+        {false, false, false, {0, 0, 1, 0, 0}, 0, false, kExitFatal, "cannot open"},
+        {false, false, false, {1, 0, 0, 0, 0}, 0, false, kExitFatal, "damaged header"},
+        {false, false, false, {1, 0, 0, 0, 0}, 0, false, kExitFatal, "folder cannot be made"},
+        {true, true, false, {1, 2, 0, 0, 1}, 1, true, kExitFatal, "an error outweighs warnings"},
     };
     for (const Case& c : cases) {
         RunOutcome outcome;
         outcome.extracted = c.extracted;
+        outcome.walkEnded = c.walkEnded;
+        outcome.crcFailed = c.crcFailed;
         outcome.reported = c.reported;
         outcome.keptFiles = c.keptFiles;
         outcome.programFailed = c.programFailed;

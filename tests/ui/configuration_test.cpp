@@ -310,13 +310,66 @@ TEST(BuildCommandLine, QuotesTheProgramFoundInTheDestination)
         {folder, "absent /q", in + "absent\" /q"},
         {folder, "tools /q", in + "tools\" /q"},
         {folder, "\"absent\" /q", in + "absent\" /q"},
-        {"", "setup.exe /q", "setup.exe /q"},
+        {"", "setup.exe /q", "\"setup.exe\" /q"},
+        // Both slashes, "." and ".." inside the destination: resolved as an
+        // entry's name is.
+        {folder, "tools/run me -v", in + "tools\\run me.exe\" -v"},
+        {folder, "tools\\..\\setup.exe /q", in + "setup.exe\" /q"},
+        {folder, "./setup /q", in + "setup.exe\" /q"},
     };
     for (const Case& c : cases) {
         char line[kCommandLineSize];
-        EXPECT_TRUE(BuildCommandLine(line, c.destination.c_str(), c.command)) << c.command;
+        EXPECT_EQ(BuildCommandLine(line, c.destination.c_str(), c.command), CommandLineBuilt)
+            << c.command;
         EXPECT_EQ(std::string(line), c.expected) << c.command;
     }
+}
+
+// Issue 27: the program is placed by the rules that place an entry's name,
+// and one that lies outside the destination is never started, whatever is on
+// the disk there: "..", rooted, drive and network names, devices, streams.
+TEST(BuildCommandLine, RefusesAProgramOutsideTheDestination)
+{
+    TestFolder root;
+    ASSERT_TRUE(root.Made());
+    const std::string folder = MakeProgramTree(root);
+    // A program that does exist, beside the destination.
+    FILE* f = PlatformOpenStream(root.Path("dehors.exe").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    const char* const outside[] = {
+        "..\\dehors.exe /c x",
+        "../dehors.exe",
+        "tools\\..\\..\\dehors.exe",
+        "tools/../../dehors",
+        "\"..\\dehors.exe\" /x",
+        "\\windows\\system32\\cmd.exe /c x",
+        "C:\\windows\\system32\\cmd.exe /c x",
+        "C:dehors.exe",
+        "\\\\server\\share\\x.exe",
+        "//server/share/x.exe",
+        "CON",
+        "setup.exe:flux",
+        "setup.exe. /q",
+        ".",
+        "tools\\..",
+    };
+    for (const char* command : outside) {
+        char line[kCommandLineSize];
+        char program[kPathSize];
+        EXPECT_EQ(BuildCommandLine(line, folder.c_str(), command, program), CommandProgramOutside)
+            << command;
+        EXPECT_STREQ(line, "") << command;
+    }
+    // The message names the program part as typed.
+    char line[kCommandLineSize];
+    char program[kPathSize];
+    BuildCommandLine(line, folder.c_str(), "..\\dehors.exe /c x", program);
+    EXPECT_STREQ(program, "..\\dehors.exe");
+    // Inside, the path the line starts.
+    EXPECT_EQ(BuildCommandLine(line, folder.c_str(), "tools/../setup /q", program),
+              CommandLineBuilt);
+    EXPECT_EQ(std::string(program), folder + "\\setup.exe");
 }
 
 TEST(BuildCommandLine, RefusesALineThatDoesNotFitInsteadOfCuttingIt)
@@ -324,13 +377,18 @@ TEST(BuildCommandLine, RefusesALineThatDoesNotFitInsteadOfCuttingIt)
     char line[kCommandLineSize + 8];
     memset(line, 'Z', sizeof line);
     const std::string destination(250, 'd');
+    // A program whose path does not fit a path buffer.
     const std::string command(kCommandLineSize - 250, 'c');
-    EXPECT_FALSE(BuildCommandLine(line, destination.c_str(), command.c_str()));
+    EXPECT_EQ(BuildCommandLine(line, destination.c_str(), command.c_str()), CommandLineTooLong);
     EXPECT_STREQ(line, "");
     EXPECT_EQ(line[kCommandLineSize], 'Z');
-    const std::string fits(kCommandLineSize - 256, 'c');
-    EXPECT_TRUE(BuildCommandLine(line, destination.c_str(), fits.c_str()));
-    EXPECT_EQ(strlen(line), 1 + 251 + fits.size() + 1);
+    // Quotes, the program's 252 bytes, the arguments and the zero.
+    const std::string fits = "p " + std::string(kCommandLineSize - 256, 'c');
+    EXPECT_EQ(BuildCommandLine(line, destination.c_str(), fits.c_str()), CommandLineBuilt);
+    EXPECT_EQ(strlen(line), 1 + 252 + 1 + fits.size() - 1);
+    EXPECT_EQ(BuildCommandLine(line, destination.c_str(), (fits + "c").c_str()),
+              CommandLineTooLong);
+    EXPECT_STREQ(line, "");
 }
 
 // The ".exe" found for the program counts against the line's size too.
@@ -345,10 +403,10 @@ TEST(BuildCommandLine, RefusesALineThatTheAddedExtensionMakesTooLong)
     const std::string arguments = " /" + std::string(kCommandLineSize - fixed - 2, 'a');
     const std::string longest = "Install Wizard" + arguments;
     char line[kCommandLineSize];
-    EXPECT_TRUE(BuildCommandLine(line, folder.c_str(), longest.c_str()));
+    EXPECT_EQ(BuildCommandLine(line, folder.c_str(), longest.c_str()), CommandLineBuilt);
     EXPECT_EQ(std::string(line), "\"" + folder + "\\Install Wizard.exe\"" + arguments);
     const std::string tooLong = longest + "a";
-    EXPECT_FALSE(BuildCommandLine(line, folder.c_str(), tooLong.c_str()));
+    EXPECT_EQ(BuildCommandLine(line, folder.c_str(), tooLong.c_str()), CommandLineTooLong);
     EXPECT_STREQ(line, "");
 }
 

@@ -1,5 +1,7 @@
 #include "tools/mrvpack/configuration_string.h"
 
+#include "output/program_path.h"
+
 namespace {
 
 // The stub keeps each field in 260 bytes and the title and question in 128.
@@ -42,6 +44,14 @@ bool BuildConfigurationString(const ConfigurationFields& fields, std::string& te
     if (fields.commandGiven && !fields.questionGiven && !fields.automatic) {
         // The stub runs the command only when the question field exists.
         error = "--run needs --question (or --auto, which runs it without asking)";
+        return false;
+    }
+    if (fields.commandGiven && CommandLeavesDestination(fields.command.c_str())) {
+        // The self-extractor would not start it: the program it starts lies
+        // inside the destination, ".." resolved as for the entries' names.
+        error = "--run names a program outside the destination (a \"..\" that climbs out of "
+                "it, a rooted path, a drive or a network path): " +
+                fields.command;
         return false;
     }
     std::vector<Field> list;

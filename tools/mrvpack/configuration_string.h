@@ -21,7 +21,8 @@ struct ConfigurationFields {
 
 // Fills what was not given (destination {DEFAULT}, a title and an about
 // text) and builds the string. False with a reason in `error` for an empty
-// field, a "|" in a field, a field too long for the stub's storage, or a
-// question without a command.
+// field, a "|" in a field, a field too long for the stub's storage, a
+// question without a command, or a command whose program could lie outside
+// the destination (CommandLeavesDestination, output/program_path.h).
 bool BuildConfigurationString(const ConfigurationFields& fields, std::string& text,
                               std::string& error);

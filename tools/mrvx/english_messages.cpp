@@ -34,8 +34,8 @@ const Wording kWordings[] = {
     {227, "a file did not come out right.\nWas the password the right one?"},
     {228, "%s would land outside the destination folder: not extracted"},
     {229, "cannot decode %s: it goes on with a model that was never built"},
-    {230, "%s names a device or a stream, or ends with a dot or a space on Windows: not "
-          "extracted"},
+    {230, "%s names a device or a stream, ends with a dot or a space, or holds a character "
+          "no Windows name may hold: not extracted"},
     {231, "name too long, entry passed over: %s"},
     {232, "Command-line options:\n\n/S\tno window and no question; an existing file is kept "
           "(unless /Y)\n/D=folder\tdestination folder: the rest of the line\n/Y\treplace "
@@ -43,6 +43,11 @@ const Wording kWordings[] = {
           "list\n\nExit code: 0 success, 1 warning, 2 error."},
     {233, "The extraction is not finished. Do you want to stop it?\nThe file being extracted "
           "stays incomplete; a file it was to replace stays as it was."},
+    {234, "%s is an existing file: no folder is made in its place and the file stays as it "
+          "is"},
+    {235, "%s names a drive, and this system has none: not extracted"},
+    {236, "the program %s was not extracted by this run: it is not started"},
+    {237, "the program %s is not inside the destination folder: it is not started"},
 };
 
 } // namespace

@@ -75,12 +75,13 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
         ui.Error(LocalPathText(archive) + " is empty");
         return ExitFatal;
     }
-    bool crcFailed = outcome.crcFailed;
     // The run fails for every message the reader reports; those that are
     // warnings alone (a name too long to use, attributes not applied) leave
-    // the other entries done, and the warning count gives exit code 1. A CRC
-    // mismatch, also a warning, is damaged data.
-    bool completed = result != 0 || (!crcFailed && ui.warnings != 0 && ui.errors == 0);
+    // the other entries done when the walk went on to the archive's end, and
+    // the warning count gives exit code 1. A run cut short (a CRC mismatch,
+    // also a warning, is damaged data; a truncated archive, a volume not
+    // given, a file that could not be made) is an error.
+    bool completed = result != 0 || (outcome.walkEnded && ui.errors == 0);
     if (!options.quiet && completed && ui.errors == 0)
         printf("%u entries extracted to %s\n", outcome.entries,
                ConsoleText(options.destination.c_str()).c_str());

@@ -117,13 +117,14 @@ ExitCode ExitCodeFor(const RunOutcome& outcome)
     if (reported.errors != 0 || reported.fatalErrors != 0) {
         return kExitFatal;
     }
-    const bool warned =
-        reported.warnings != 0 || reported.refusedNames != 0 || outcome.keptFiles != 0;
-    if (!outcome.extracted && !warned) {
+    if (!outcome.extracted && !outcome.walkEnded && !outcome.crcFailed) {
         return kExitFatal;
     }
+    const bool warned =
+        reported.warnings != 0 || reported.refusedNames != 0 || outcome.keptFiles != 0;
     if (warned || outcome.programFailed) {
         return kExitWarning;
     }
-    return kExitSuccess;
+    // Failed with nothing but a notice to say why.
+    return outcome.extracted ? kExitSuccess : kExitFatal;
 }

@@ -39,6 +39,8 @@ bool MayStartProgram(const CommandLineSwitches& switches, bool automatic);
 // What a run of the program came to, for its exit code.
 struct RunOutcome {
     bool extracted = false;     // the extraction ran to its end and said so
+    bool walkEnded = false;     // it went past the archive's last entry
+    bool crcFailed = false;     // it stopped at an entry whose CRC did not match
     ReportCounts reported;      // what the run's reporter counted
     unsigned keptFiles = 0;     // existing files left in place
     bool programFailed = false; // the configured program could not be started
@@ -50,8 +52,10 @@ enum ExitCode {
     kExitFatal = 2,   // the archive or the destination failed, or nothing ran
 };
 
-// 2 on any error or fatal error, or when the extraction did not finish and
-// no warning explains why (no archive, a newer format, a cancelled run); 1 on
-// a warning (a CRC mismatch...), a refused name, a kept file or a program
-// that did not start; 0 otherwise. Notices alone decide nothing.
+// The codes of docs/stub.md: 2 on any error or fatal error, or when the run
+// stopped before the archive's end for any reason but a CRC mismatch (no
+// archive, a damaged or truncated one, a newer format, a volume not given, a
+// cancel, a stop, the window closed without extracting); 1 on a warning (a
+// CRC mismatch, a name too long...), a refused name, a kept file or a
+// program that was not started; 0 otherwise. Notices alone decide nothing.
 ExitCode ExitCodeFor(const RunOutcome& outcome);

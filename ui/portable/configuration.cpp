@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "output/program_path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -148,102 +149,116 @@ static bool AppendPiece(char* line, size_t* used, const char* text, size_t lengt
 // Added to a program name without an extension, as Windows does.
 static const char kProgramExtension[] = ".exe";
 
-// Windows ends the words of an unquoted command line at spaces and tabs.
-static bool IsBlank(char c)
+// The run as a name of its own, with ".exe" when `addExe`; false when it
+// does not fit a path.
+static bool ProgramRunName(const char* command, size_t length, bool addExe, char* name)
 {
-    return c == ' ' || c == '\t';
+    const size_t extension = addExe ? sizeof kProgramExtension - 1 : 0;
+    if (length + extension >= kPathSize) {
+        return false;
+    }
+    memcpy(name, ProgramPartStart(command), length);
+    memcpy(name + length, kProgramExtension, extension);
+    name[length + extension] = 0;
+    return true;
 }
 
-// Whether `folder` (ending with a separator) followed by the first `length`
-// bytes of `name` is the program's file: the name as it stands, or, when it
-// has no extension, the name with ".exe" added (then `*addExe` is set), as
-// Windows looks for the program of a command line. A folder names no program.
-static bool NamesProgramFile(const char* folder, const char* name, size_t length, bool* addExe)
+Placement PlaceProgramRun(const char* destination, const char* command, size_t length, bool addExe,
+                          char* path)
+{
+    char name[kPathSize];
+    path[0] = 0;
+    if (!ProgramRunName(command, length, addExe, name)) {
+        return Placement::TooLong;
+    }
+    return PlaceProgram(destination, name, path);
+}
+
+// Whether the run names the program's file in the destination: the name as
+// it stands, or, when it has no extension, the name with ".exe" added (then
+// `*addExe` is set), as Windows looks for the program of a command line. A
+// folder names no program. `path` gets the file's path.
+static bool NamesProgramFile(const char* destination, const char* command, size_t length,
+                             bool* addExe, char* path)
 {
     *addExe = false;
-    const size_t folderLength = strlen(folder);
-    if (length == 0 || folderLength + length >= kPathSize) {
-        return false;
-    }
-    char candidate[kPathSize];
-    memcpy(candidate, folder, folderLength);
-    memcpy(candidate + folderLength, name, length);
-    candidate[folderLength + length] = 0;
-    if (PlatformIsRegularFile(candidate)) {
+    if (PlaceProgramRun(destination, command, length, false, path) == Placement::Write &&
+        PlatformIsRegularFile(path)) {
         return true;
     }
-    if (*FindExtension(candidate + folderLength) != 0 ||
-        folderLength + length + sizeof kProgramExtension > kPathSize) {
+    char name[kPathSize];
+    if (!ProgramRunName(command, length, false, name) || *FindExtension(name) != 0) {
         return false;
     }
-    memcpy(candidate + folderLength + length, kProgramExtension, sizeof kProgramExtension);
-    *addExe = PlatformIsRegularFile(candidate);
+    *addExe = PlaceProgramRun(destination, command, length, true, path) == Placement::Write &&
+              PlatformIsRegularFile(path);
     return *addExe;
 }
 
-bool BuildCommandLine(char* commandLine, const char* destination, const char* command)
+CommandLineResult BuildCommandLine(char* commandLine, const char* destination, const char* command,
+                                   char* program)
 {
     commandLine[0] = 0;
-    size_t used = 0;
-    if (destination[0] == 0) {
-        return AppendPiece(commandLine, &used, command, strlen(command));
-    }
-    char folder[kPathSize];
-    CopyText(folder, destination, kPathSize);
-    if (AppendBackslash(folder) == nullptr) {
-        return false;
-    }
+    char path[kPathSize] = {};
     // Which part of the command names the program: a quoted part, or the
-    // shortest run of its words that names a program file in the destination
-    // (the rule Windows applies to an unquoted line, kept inside the
-    // destination), or else its first word, so that the error names it.
-    const char* program = command;
+    // shortest run of its words that names a program file in the
+    // destination (the rule Windows applies to an unquoted line, kept inside
+    // the destination), or else its first word, so that the error names it.
     size_t programLength = 0;
     bool addExe = false;
-    const char* rest = nullptr;
-    if (command[0] == '"') {
-        program = command + 1;
-        const char* close = strchr(program, '"');
-        programLength = close != nullptr ? static_cast<size_t>(close - program) : strlen(program);
-        rest = close != nullptr ? close + 1 : program + programLength;
-        NamesProgramFile(folder, program, programLength, &addExe);
-    } else {
-        size_t firstWord = 0;
-        bool inWord = false;
-        for (const char* p = command;; p = PlatformCharNext(p)) {
-            const bool wordEnds = *p == 0 || IsBlank(*p);
-            if (wordEnds && inWord) {
-                const size_t length = static_cast<size_t>(p - command);
-                if (firstWord == 0) {
-                    firstWord = length;
-                }
-                if (NamesProgramFile(folder, command, length, &addExe)) {
-                    programLength = length;
-                    break;
-                }
-            }
-            if (*p == 0) {
-                programLength = firstWord;
-                break;
-            }
-            inWord = !wordEnds;
+    bool found = false;
+    for (size_t length = NextProgramRun(command, 0); length != 0;
+         length = NextProgramRun(command, length)) {
+        if (programLength == 0) {
+            programLength = length;
         }
-        rest = command + programLength;
+        if (NamesProgramFile(destination, command, length, &addExe, path)) {
+            programLength = length;
+            found = true;
+            break;
+        }
+    }
+    CommandLineResult result = CommandLineBuilt;
+    if (!found) {
+        addExe = false;
+        switch (PlaceProgramRun(destination, command, programLength, false, path)) {
+        case Placement::Write:
+            break;
+        case Placement::TooLong:
+            result = CommandLineTooLong;
+            break;
+        default:
+            result = CommandProgramOutside;
+            break;
+        }
+    }
+    if (program != nullptr) {
+        if (result == CommandLineBuilt) {
+            CopyText(program, path, kPathSize);
+        } else if (!ProgramRunName(command, programLength, false, program)) {
+            program[0] = 0;
+        }
+    }
+    if (result != CommandLineBuilt) {
+        return result;
+    }
+    const char* start = ProgramPartStart(command);
+    const char* rest = start + programLength;
+    if (start != command && *rest == '"') {
+        ++rest;
     }
     // Quoted, so that a folder with spaces ("C:\Program Files\...") is never
     // cut into a shorter program name such as C:\Program.exe; an added
     // extension is written out rather than left to the system's search.
-    const size_t extensionLength = addExe ? sizeof kProgramExtension - 1 : 0;
+    size_t used = 0;
     if (AppendPiece(commandLine, &used, "\"", 1) &&
-        AppendPiece(commandLine, &used, folder, strlen(folder)) &&
-        AppendPiece(commandLine, &used, program, programLength) &&
-        AppendPiece(commandLine, &used, kProgramExtension, extensionLength) &&
+        AppendPiece(commandLine, &used, path, strlen(path)) &&
         AppendPiece(commandLine, &used, "\"", 1) &&
         AppendPiece(commandLine, &used, rest, strlen(rest))) {
-        return true;
+        return CommandLineBuilt;
     }
     commandLine[0] = 0;
-    return false;
+    return CommandLineTooLong;
 }
 
 const char* OpenFileErrorText(uint32_t errorCode)

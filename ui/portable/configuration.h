@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/entry_placement.h"
 #include "pathutil/pathutil.h"
 
 enum {
@@ -56,16 +57,31 @@ enum { kAboutBoxTextSize = 2 * kPathSize };
 void AboutBoxText(const char* aboutText, char* shown, size_t size);
 
 // The command line of the run step, in kCommandLineSize bytes: the program,
-// quoted, as the destination folder, a backslash unless it already ends in
-// one, and the command's program part (a quoted part, or the shortest run of
-// its words that names a file in the destination, or its first word), with
-// ".exe" when only that name with ".exe" added is a file; then the rest of
-// the command. A folder names no program. Without a destination the command
-// as it stands.
-// False (and an empty line) when it does not fit: a cut line could start
-// another program.
+// quoted, as its path under the destination folder, then the rest of the
+// command. The program part is a quoted part, or the shortest run of the
+// command's words that names a file in the destination, or its first word;
+// with ".exe" when only that name with ".exe" added is a file. A folder
+// names no program. Its path is found by PlaceProgram (output/), the rules
+// that place an entry's name: ".." and both slashes resolved, and never a
+// path outside the destination. `program` (kPathSize bytes, may be null)
+// gets the program's path when the line is built, else the program part as
+// typed (for the message that names it).
+// On any failure the line is empty: a cut line could start another program.
 enum { kCommandLineSize = 2 * kPathSize + 4 };
-bool BuildCommandLine(char* commandLine, const char* destination, const char* command);
+enum CommandLineResult {
+    CommandLineBuilt,
+    CommandLineTooLong,    // the line, or the program's path, does not fit
+    CommandProgramOutside, // the program part names nothing inside the destination
+};
+CommandLineResult BuildCommandLine(char* commandLine, const char* destination, const char* command,
+                                   char* program = nullptr);
+
+// Where the run of the command's program part `length` bytes long (see
+// NextProgramRun, output/program_path.h), with ".exe" added when `addExe`,
+// lies under the destination: `path` (kPathSize bytes) filled and
+// Placement::Write only when inside it (PlaceProgram).
+Placement PlaceProgramRun(const char* destination, const char* command, size_t length, bool addExe,
+                          char* path);
 
 // The text of the "Open File Error" box for the platform's error code.
 const char* OpenFileErrorText(uint32_t errorCode);
