@@ -284,6 +284,41 @@ TEST(MissingDestination, IsCreatedHoweverManySeparatorsEndIt)
     }
 }
 
+// Issue 27: a folder entry gives its attributes only to a folder this run
+// made (by that entry or for an earlier file), never to a folder the user
+// had; a folder entry whose path is an existing file is refused with a
+// warning, the file untouched (it used to become read-only, and mrvx set
+// its mode to 0444), and the run goes on.
+TEST(DirectoryEntries, ChangeOnlyFoldersOfTheirOwnRun)
+{
+    Extraction run;
+    ASSERT_NE(PlatformCreateDirectory(run.destination.c_str()), DirectoryFailed);
+    ASSERT_TRUE(WriteWholeFile(run.Out("fichier"), TextBytes("ancien")));
+    ASSERT_NE(PlatformCreateDirectory(run.Out("existant").c_str()), DirectoryFailed);
+    ArchiveWriter writer;
+    writer.Add(DirectoryEntry("fichier", 0x10 | 0x01 | 0x02 | 0x04));
+    writer.Add(DirectoryEntry("existant\\", 0x10 | 0x01 | 0x02 | 0x04));
+    writer.Add(DirectoryEntry("nouveau", 0x10 | 0x02));
+    // Made for a file first, then named by a folder entry: the run's own.
+    writer.Add(StoredEntry("parent\\f.txt", TextBytes("f")));
+    writer.Add(DirectoryEntry("parent", 0x10 | 0x02));
+    writer.Add(StoredEntry("apres.txt", TextBytes("apres")));
+    EXPECT_EQ(run.Run(writer), 1);
+    EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(2, 234, run.Out("fichier"))}));
+    EXPECT_EQ(run.counts.refusedNames, 1u);
+    Bytes out;
+    ASSERT_TRUE(run.Extracted("fichier", out));
+    EXPECT_EQ(out, TextBytes("ancien"));
+    EXPECT_EQ(FileAttributes(run.Out("fichier")) & 0x17u, 0u);
+    EXPECT_TRUE(run.Exists("apres.txt"));
+#ifdef _WIN32
+    // Natively folders keep their permission bits whatever the attributes say.
+    EXPECT_EQ(FileAttributes(run.Out("existant")) & 0x07u, 0u);
+    EXPECT_EQ(FileAttributes(run.Out("nouveau")) & 0x02u, 0x02u);
+    EXPECT_EQ(FileAttributes(run.Out("parent")) & 0x02u, 0x02u);
+#endif
+}
+
 #ifdef _WIN32
 // Natively folders keep their permission bits whatever the attributes say,
 // so only Windows shows what an entry could do to the user's folder.

@@ -387,3 +387,225 @@ TEST(Extractor, NamesAreConvertedBeforeTheyArePlaced)
 #endif
 
 } // namespace
+
+namespace {
+
+// The archive of one way a run can end, written as `path` (core form) with
+// what its destination holds before (`destination`, core form, made).
+using MakeEnding = void (*)(const std::string& path, const std::string& destination);
+
+void AddTwoFiles(ArchiveWriter& writer)
+{
+    writer.Add(StoredEntry("a.txt", Text("a")));
+    writer.Add(StoredEntry("b.txt", Text("b")));
+}
+
+void WriteTwoFiles(const std::string& path)
+{
+    ArchiveWriter writer;
+    AddTwoFiles(writer);
+    writer.WriteFile(NativePath(path));
+}
+
+// `name` first, then the two plain files: a refused name must not stop them.
+void NameThenTwoFiles(const std::string& path, const std::string& name)
+{
+    ArchiveWriter writer;
+    writer.Add(StoredEntry(name, Text("x")));
+    writer.Add(StoredEntry("a.txt", Text("a")));
+    writer.Add(StoredEntry("b.txt", Text("b")));
+    writer.WriteFile(NativePath(path));
+}
+
+} // namespace
+
+// Issue 27: every way an extraction can end, and the exit code docs/tools.md
+// gives it. A name that cannot be used (a character no Windows name holds, a
+// device, a joined path of 260 bytes or more, a drive where there is none) is
+// passed over with a warning and the run goes on: exit code 1 and the later
+// files extracted. A run cut short is 2, whatever it warned of on the way.
+TEST(Extractor, ExitCodesOfEveryWayARunCanEnd)
+{
+    struct Case {
+        const char* what;
+        MakeEnding make;
+        int code;
+        bool laterExtracted; // a.txt and b.txt
+        const char* says;    // in stderr, or ""
+    };
+    const Case cases[] = {
+        {"clean",
+         [](const std::string& path, const std::string&) { WriteTwoFiles(path); },
+         ExitOk, true, ""},
+        {"name that climbs out",
+         [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "..\\x.txt"); },
+         ExitWarning, true, "outside the destination"},
+        {"'*' in a name",
+         [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "a*b.txt"); },
+         ExitWarning, true, "a*b.txt names a device"},
+        {"'?', '<', '>', '|' and '\"' in a name",
+         [](const std::string& path, const std::string&) {
+             NameThenTwoFiles(path, "dir\\q?<>|\".txt");
+         },
+         ExitWarning, true, "names a device"},
+        {"a control character in a name",
+         [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "c\x01.txt"); },
+         ExitWarning, true, "c\\x01.txt names a device"},
+        {"COM0",
+         [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "COM0.txt"); },
+         ExitWarning, true, "COM0.txt names a device"},
+        {"LPT0",
+         [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "lpt0"); },
+         ExitWarning, true, "lpt0 names a device"},
+        // CP1252's superscript one: UTF-8 once converted, a device all the same.
+        {"COM with a superscript digit",
+         [](const std::string& path, const std::string&) {
+             NameThenTwoFiles(path, "sub\\COM\xb9.log");
+         },
+         ExitWarning, true, "names a device"},
+        {"LPT with a superscript digit",
+         [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "LPT\xb3"); },
+         ExitWarning, true, "names a device"},
+        {"joined path of 260 bytes",
+         [](const std::string& path, const std::string&) {
+             NameThenTwoFiles(path, std::string(100, 'd') + "\\" + std::string(150, 'f'));
+         },
+         ExitWarning, true, "name too long, entry passed over"},
+        {"existing file kept (no terminal to ask on)",
+         [](const std::string& path, const std::string& destination) {
+             WriteTwoFiles(path);
+             Put(destination + "\\a.txt", "a");
+         },
+         ExitWarning, true, "exists and is kept"},
+        {"folder entry over an existing file",
+         [](const std::string& path, const std::string& destination) {
+             ArchiveWriter writer;
+             AddTwoFiles(writer);
+             writer.Add(DirectoryEntry("plan", 0x11));
+             writer.WriteFile(NativePath(path));
+             Put(destination + "\\plan", "mine");
+         },
+         ExitWarning, true, "is an existing file"},
+        {"CRC mismatch",
+         [](const std::string& path, const std::string&) {
+             ArchiveWriter writer;
+             WriterEntry entry = StoredEntry("z.txt", Text("data"));
+             entry.useCrc = true;
+             entry.crc = 1234;
+             writer.Add(entry);
+             writer.Add(StoredEntry("a.txt", Text("a")));
+             writer.Add(StoredEntry("b.txt", Text("b")));
+             writer.WriteFile(NativePath(path));
+         },
+         ExitFatal, false, "CRC error"},
+        {"truncated archive",
+         [](const std::string& path, const std::string&) {
+             ArchiveWriter writer;
+             AddTwoFiles(writer);
+             writer.Add(StoredEntry("big.bin", Text(std::string(100000, 'q'))));
+             Bytes bytes;
+             writer.Build(bytes);
+             bytes.resize(bytes.size() - 50000);
+             FILE* file = fopen(NativePath(path).c_str(), "wb");
+             fwrite(bytes.data(), 1, bytes.size(), file);
+             fclose(file);
+         },
+         ExitFatal, true, "big.bin: CRC error"},
+        {"volume missing",
+         [](const std::string& path, const std::string&) {
+             ArchiveWriter writer;
+             writer.Add(StoredEntry("split.bin", Text(std::string(100000, 's'))));
+             writer.Add(StoredEntry("a.txt", Text("a")));
+             writer.Add(StoredEntry("b.txt", Text("b")));
+             std::vector<Bytes> volumes;
+             writer.BuildVolumesAt({{0, 10000}}, volumes);
+             std::vector<std::string> paths = VolumePaths(NativePath(path), volumes.size());
+             FILE* file = fopen(paths[0].c_str(), "wb");
+             fwrite(volumes[0].data(), 1, volumes[0].size(), file);
+             fclose(file);
+         },
+         ExitFatal, false, "provide volume"},
+        {"not an archive",
+         [](const std::string& path, const std::string&) {
+             Put(path, std::string(5000, 'x'));
+         },
+         ExitFatal, false, "cannot go on reading the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        std::filesystem::create_directories(NativePath(run.destination));
+        c.make(run.archive, run.destination);
+        Captured extract = Capture(run, Command::Extract);
+        EXPECT_EQ(extract.code, c.code) << extract.err;
+        if (c.says[0] != '\0')
+            EXPECT_NE(extract.err.find(c.says), std::string::npos) << extract.err;
+        else
+            EXPECT_EQ(extract.err, "");
+        EXPECT_EQ(Contents(run.destination + "\\a.txt") == "a" &&
+                      Contents(run.destination + "\\b.txt") == "b",
+                  c.laterExtracted);
+    }
+}
+
+// Issue 27: a folder entry named like an existing file leaves it as it was
+// (mrvx set its mode to 0444), and one named like an existing folder leaves
+// that folder's mode alone.
+TEST(Extractor, FolderEntriesLeaveTheUsersFilesAlone)
+{
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    std::filesystem::create_directories(NativePath(run.destination + "\\mine"));
+    Put(run.destination + "\\plan", "mine");
+    ArchiveWriter writer;
+    writer.Add(DirectoryEntry("plan", 0x11));
+    writer.Add(DirectoryEntry("mine", 0x11));
+    writer.Add(StoredEntry("a.txt", Text("a")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+    const auto before = std::filesystem::status(NativePath(run.destination + "\\plan")).permissions();
+    const auto folderBefore =
+        std::filesystem::status(NativePath(run.destination + "\\mine")).permissions();
+    EXPECT_EQ(run.Go(Command::Extract), ExitWarning);
+    EXPECT_EQ(Contents(run.destination + "\\plan"), "mine");
+    EXPECT_EQ(std::filesystem::status(NativePath(run.destination + "\\plan")).permissions(), before);
+    EXPECT_EQ(std::filesystem::status(NativePath(run.destination + "\\mine")).permissions(),
+              folderBefore);
+    EXPECT_EQ(Contents(run.destination + "\\a.txt"), "a");
+}
+
+#ifndef _WIN32
+// Issue 27: with --absolute, a stored path with a drive letter goes neither
+// to a folder "C:" under the current folder nor under the destination on a
+// system without drives: it is refused, and the run goes on.
+TEST(Extractor, DriveLettersAreRefusedWhereThereAreNoDrives)
+{
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    ArchiveWriter writer;
+    writer.Add(StoredEntry("C:\\dir\\x.txt", Text("x")));
+    writer.Add(StoredEntry("a.txt", Text("a")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+    run.options.absolutePaths = true;
+    std::error_code ignored;
+    const std::filesystem::path cwd = std::filesystem::current_path(ignored);
+    std::filesystem::current_path(NativePath(run.folder.Path()), ignored);
+    Captured extract = Capture(run, Command::Extract);
+    std::filesystem::current_path(cwd, ignored);
+    EXPECT_EQ(extract.code, ExitWarning);
+    EXPECT_NE(extract.err.find("C:\\dir\\x.txt names a drive, and this system has none"),
+              std::string::npos)
+        << extract.err;
+    EXPECT_FALSE(std::filesystem::exists(NativePath(run.folder.Path("C:"))));
+    EXPECT_FALSE(std::filesystem::exists(NativePath(run.destination + "\\C:")));
+    EXPECT_FALSE(std::filesystem::exists(NativePath(run.destination + "\\dir")));
+    EXPECT_EQ(Contents(run.destination + "\\a.txt"), "a");
+    // Without --absolute it lands under the destination, as every stored
+    // absolute path does.
+    CommandRun plain;
+    ASSERT_TRUE(plain.folder.Made());
+    ASSERT_TRUE(writer.WriteFile(NativePath(plain.archive)));
+    EXPECT_EQ(plain.Go(Command::Extract), ExitOk);
+    EXPECT_EQ(Contents(plain.destination + "\\dir\\x.txt"), "x");
+}
+#endif

@@ -133,6 +133,57 @@ TEST(ConfigurationString, RefusesWhatTheStubWouldMisread)
              f.command = "a.exe";
          },
          "--question"},
+        // Issue 27: the stub starts no program outside the destination, and
+        // mrvpack writes no configuration that names one.
+        {"--run that climbs out",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "..\\x.exe";
+         },
+         "outside the destination"},
+        {"--run that climbs out after a folder, with slashes",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "sub/../../outside/prog /q";
+         },
+         "outside the destination"},
+        {"--run that climbs out in a later word",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "Mon outil\\..\\..\\x.exe";
+         },
+         "outside the destination"},
+        {"--run quoted",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "\"..\\windows\\system32\\cmd.exe\" /c x";
+         },
+         "outside the destination"},
+        {"--run rooted",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "\\windows\\x.exe";
+         },
+         "outside the destination"},
+        {"--run on a drive",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "C:x.exe";
+         },
+         "outside the destination"},
+        {"--run on a share",
+         [](ConfigurationFields& f) {
+             f.commandGiven = true;
+             f.automatic = true;
+             f.command = "//server/share/x.exe";
+         },
+         "outside the destination"},
         {"title longer than the stub's 127 characters",
          [](ConfigurationFields& f) {
              f.titleGiven = true;
