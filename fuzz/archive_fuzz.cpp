@@ -12,8 +12,14 @@
 //   byte 3: bit 0 makes the destination hold the archive's first names already
 // The stored-path question is always answered No: Yes means "write where the
 // archive says", which on this machine would be anywhere.
+//
+// Two more rules of issue 27 are checked after the run: an existing file that
+// was not replaced keeps its mode (a folder entry named like it must not make
+// it read-only), and the program a configuration in the comment would start
+// (the run step's own BuildCommandLine) lies inside the destination.
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -23,12 +29,16 @@
 #include <fstream>
 #include <new>
 
+#include "archive/archive_reader.h"
 #include "extract/extract_all.h"
+#include "output/destination_guard.h"
 #include "fuzz/scratch_tree.h"
 #include "fuzz/write_watch.h"
 #include "report/message_reporter.h"
 #include "report/message_text.h"
 #include "report/user_interface.h"
+#include "ui/portable/configuration.h"
+#include "ui/portable/program_watch.h"
 
 namespace {
 
@@ -109,10 +119,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         archive.write(reinterpret_cast<const char*>(data + 4),
                       static_cast<std::streamsize>(size - 4));
     }
+    static const char* const kExisting[] = {"a", "a.txt", "x", "dir"};
+    // Each file's mode and identity: a replacement is a new file that takes
+    // the old one's place.
+    mode_t modes[4] = {};
+    ino_t inodes[4] = {};
     if ((data[3] & 1) != 0) {
         // Files already there bring the replace question into play.
-        for (const char* name : {"a", "a.txt", "x", "dir"})
-            std::ofstream(tree.Destination() + "/" + name) << "old";
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = tree.Destination() + "/" + kExisting[i];
+            std::ofstream(path) << "old";
+            struct stat info;
+            if (stat(path.c_str(), &info) != 0)
+                abort();
+            modes[i] = info.st_mode;
+            inodes[i] = info.st_ino;
+        }
     }
 
     WatchWritesUnder(tree.Destination());
@@ -121,15 +143,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NullDisplay display;
     const std::string archivePath = ScratchTree::CoreForm(tree.ArchivePath());
     const std::string destination = ScratchTree::CoreForm(tree.Destination());
+    // The configuration's command, when the comment holds one, as the main
+    // dialog reads it.
+    DialogSettings settings;
+    {
+        Reporter unshown(nullptr);
+        ArchiveReader reader(archivePath.c_str(), nullptr, unshown);
+        const char* comment = nullptr;
+        uint32_t length = 0;
+        CopyText(settings.destination, destination.c_str(), sizeof settings.destination);
+        char title[kTitleSize];
+        if (reader.ReadComment(comment, length) && IsConfigurationString(comment))
+            ApplyConfiguration(settings, comment, title);
+        // Whatever it names, the run extracts into the scratch destination.
+        CopyText(settings.destination, destination.c_str(), sizeof settings.destination);
+    }
+    ProgramWatch watch(settings.destination, settings.command);
     ExtractJob job;
     job.archivePath = archivePath.c_str();
     job.destination = destination.c_str();
     job.display = &display;
     job.entryLimit = data[2] == 0 ? -1 : data[2];
-    ExtractAll(job, reporter);
+    job.watch = settings.runAfter == 1 ? &watch : nullptr;
+    const int extracted = ExtractAll(job, reporter);
     WatchWritesUnder("");
     if (chdir(startFolder) != 0)
         abort();
+
+    if (settings.runAfter == 1 && extracted == 1) {
+        char line[kCommandLineSize];
+        char program[kPathSize];
+        if (BuildCommandLine(line, settings.destination, settings.command, program) ==
+            CommandLineBuilt) {
+            // Started only inside the destination, whatever the command.
+            if (PlaceOfPath(program, settings.destination) != PathPlace::Inside) {
+                fprintf(stderr, "program outside the destination: %s\n", program);
+                abort();
+            }
+        }
+    }
+    if ((data[3] & 1) != 0) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = tree.Destination() + "/" + kExisting[i];
+            struct stat info;
+            if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            if (info.st_ino == inodes[i] && info.st_mode != modes[i]) {
+                fprintf(stderr, "the mode of %s changed without a replace\n", kExisting[i]);
+                abort();
+            }
+        }
+    }
 
     for (const std::string& path : tree.StrayPaths()) {
         fprintf(stderr, "written outside the destination: %s\n", path.c_str());

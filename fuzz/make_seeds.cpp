@@ -50,7 +50,7 @@ public:
 
 bool ArchiveSeeds(const std::string& folder)
 {
-    std::vector<ArchiveWriter> archives(10);
+    std::vector<ArchiveWriter> archives(12);
     archives[0].Add(StoredEntry("a.txt", Text(300, 1)));
     archives[1].Add(CompressedEntry("a.txt", Text(3000, 2), 6, 1));
     archives[1].Add(CompressedEntry("b.bin", Text(500, 3), 16, 1));
@@ -81,6 +81,16 @@ bool ArchiveSeeds(const std::string& folder)
     archives[9].Add(DirectoryEntry("."));
     archives[9].Add(StoredEntry("//srv/share/x", Text(10, 16)));
     archives[9].Add(CompressedEntry("p/q//r.bin", Text(900, 17), 6, 1));
+    // Issue 27: a configured program that climbs out, and folder entries
+    // named like the files that are there (odd seeds get them).
+    archives[10].mainHeader.comment = "@@yes|x|Title|About|sub\\..\\..\\run.exe /c|Go?";
+    archives[10].Add(DirectoryEntry("sub"));
+    archives[10].Add(StoredEntry("run.exe", Text(20, 18)));
+    archives[11].mainHeader.comment = "@@yes|x|Title|About|a.txt|Go?";
+    archives[11].Add(DirectoryEntry("dir", 0x11));
+    archives[11].Add(DirectoryEntry("x\\", 0x17));
+    archives[11].Add(StoredEntry("a.txt", Text(20, 19)));
+    archives[11].Add(StoredEntry("q*\x01.txt", Text(5, 20)));
     int n = 0;
     for (ArchiveWriter& writer : archives) {
         Bytes body;

@@ -55,7 +55,10 @@ int Win32UserInterface::AskReplace(WindowHandle owner, const char* existingPath)
 {
     mainDialog.ShowPending();
     ReplaceDialog dialog(existingPath);
-    if (dialog.RunModal(kReplaceDialogTemplate, static_cast<HWND>(owner)) == -1) {
+    // A box closed by WM_CLOSE is destroyed rather than ended: its answer,
+    // "&Annuler", stands whatever the modal loop returns then.
+    if (dialog.RunModal(kReplaceDialogTemplate, static_cast<HWND>(owner)) == -1 &&
+        dialog.choice != ReplaceCancel) {
         return -1;
     }
     return dialog.choice;

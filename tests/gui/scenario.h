@@ -94,5 +94,6 @@ extern const ScenarioEntry volumeScenarios[];
 extern const ScenarioEntry plantingScenarios[];
 extern const ScenarioEntry switchScenarios[];
 extern const ScenarioEntry responsiveScenarios[];
+extern const ScenarioEntry startScenarios[];
 
 Bytes TextBytes(const std::string& text);

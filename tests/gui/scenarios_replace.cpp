@@ -2,7 +2,7 @@
 // from the program's own; buttons out of their left-to-right order; the
 // message not showing the full path in quotes; an answer that acts as
 // another one ("&Non" replacing, "&Tous" asking again, "&Annuler" going
-// on); the close box not leaving the default answer; a cancelled run that
+// on); the close box taken for any answer but "&Annuler"; a cancelled run that
 // still starts the configured program; a file replaced after "&Oui" by an
 // entry that fails its CRC check, or a temporary file left beside it.
 #include <algorithm>
@@ -59,7 +59,8 @@ void CheckReplaceDialog(Scenario& s, HWND dialog, const char* name)
             "icon shown");
 }
 
-// "&Oui" replaces, "&Non" skips, the close box leaves the answer at "&Oui".
+// "&Oui" replaces, "&Non" skips, the close box answers "&Annuler" (issue 27:
+// it used to leave the answer at "&Oui" and replace the file).
 void ReplaceYesNoClose(Scenario& s)
 {
     if (!PrepareExisting(s, "")) {
@@ -89,7 +90,7 @@ void ReplaceYesNoClose(Scenario& s)
     s.ExpectExit();
     s.CheckText(Content(s, "a.txt"), kNewContent, "a.txt after \"&Oui\"");
     s.CheckText(Content(s, "b.txt"), kOldContent, "b.txt after \"&Non\"");
-    s.CheckText(Content(s, "c.txt"), kNewContent, "c.txt after the close box");
+    s.CheckText(Content(s, "c.txt"), kOldContent, "c.txt after the close box");
 }
 
 void ReplaceAll(Scenario& s)
