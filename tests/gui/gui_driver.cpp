@@ -20,8 +20,8 @@ int main(int argc, char** argv)
     if (argc == 4 && strcmp(argv[1], "--demo") == 0) {
         return RunDemo(argv[2], argv[3]);
     }
-    const ScenarioEntry* tables[] = {mainScenarios,    replaceScenarios,   configurationScenarios,
-                                     chooserScenarios, volumeScenarios,    plantingScenarios,
+    const ScenarioEntry* tables[] = {mainScenarios,    replaceScenarios,    configurationScenarios,
+                                     chooserScenarios, volumeScenarios,     plantingScenarios,
                                      switchScenarios,  responsiveScenarios, startScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {

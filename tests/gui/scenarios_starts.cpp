@@ -119,9 +119,9 @@ void RunOutsideDestination(Scenario& s)
         }
         std::vector<std::string> warnings;
         const bool silent = c.arguments[0] != 0;
-        s.CheckNumber(RunAnsweringWarnings(s, folder + "\\setup.exe", folder, c.arguments,
-                                           &warnings),
-                      silent ? 1 : 0, std::string(c.name) + ": exit code");
+        s.CheckNumber(
+            RunAnsweringWarnings(s, folder + "\\setup.exe", folder, c.arguments, &warnings),
+            silent ? 1 : 0, std::string(c.name) + ": exit code");
         s.Check(s.Exists(destination + "\\lisez-moi.txt"), std::string(c.name) + ": extracted");
         s.Check(!MarkerStarted(s, destination, false) && !s.Exists(folder + "\\marker.txt"),
                 std::string(c.name) + ": the program outside the destination was not started");
@@ -173,15 +173,15 @@ void RunOnlyTheWrittenCopy(Scenario& s)
             s.Answer(s.WaitForBox(kReplaceTitle), kReplaceNo, "marker.exe: \"&Non\"");
             HWND box = s.WaitForBox("Warning");
             if (box != nullptr) {
-                s.CheckText(ItemText(box, kMessageBoxText),
-                            TableText(236, folder + "\\marker.exe"), "the warning");
+                s.CheckText(ItemText(box, kMessageBoxText), TableText(236, folder + "\\marker.exe"),
+                            "the warning");
                 s.Answer(box, IDOK, "warning answered");
             }
             s.ExpectEndWithoutBox(nullptr);
         } else {
-            s.CheckNumber(RunAnsweringWarnings(s, folder + "\\setup.exe", folder, c.arguments,
-                                               nullptr),
-                          c.exitCode, std::string(c.name) + ": exit code");
+            s.CheckNumber(
+                RunAnsweringWarnings(s, folder + "\\setup.exe", folder, c.arguments, nullptr),
+                c.exitCode, std::string(c.name) + ": exit code");
         }
         s.Check(s.Exists(folder + "\\lisez-moi.txt"), std::string(c.name) + ": extracted");
         s.Check(MarkerStarted(s, folder, c.started) == c.started,
@@ -249,8 +249,7 @@ void FolderEntriesOverTheUsersFiles(Scenario& s)
     s.CheckText(content, "mien", "the file plan");
     s.Check((Attributes(s.Path("plan")) & (rhs | FILE_ATTRIBUTE_DIRECTORY)) == 0,
             "plan: still a plain file, neither read-only, hidden nor system");
-    s.Check((Attributes(s.Path("existant")) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
-                0,
+    s.Check((Attributes(s.Path("existant")) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0,
             "the existing folder is neither hidden nor system");
     const DWORD made = Attributes(s.Path("nouveau"));
     s.Check(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_HIDDEN) != 0,
@@ -264,7 +263,7 @@ void BadNamesArePassedOver(Scenario& s)
 {
     const std::string longName = std::string(259 - s.folder.size(), 'n');
     const std::vector<std::pair<std::string, int>> names = {
-        {"a*b.txt", 230}, {"q?.txt", 230}, {"pipe|.txt", 230}, {"guillemet\".txt", 230},
+        {"a*b.txt", 230},     {"q?.txt", 230},        {"pipe|.txt", 230}, {"guillemet\".txt", 230},
         {"ctl\x01.txt", 230}, {"sous\\<x>.txt", 230}, {longName, 231},
     };
     ArchiveWriter writer;
@@ -293,8 +292,20 @@ void BadNamesArePassedOver(Scenario& s)
 void ExitCodes(Scenario& s)
 {
     enum Kind {
-        Clean, Kept, Crc, Refused, BadCharacter, LongPath, FolderOverFile, ProgramOutside,
-        ProgramKept, Truncated, VolumeMissing, NoArchive, Blocked, Unknown
+        Clean,
+        Kept,
+        Crc,
+        Refused,
+        BadCharacter,
+        LongPath,
+        FolderOverFile,
+        ProgramOutside,
+        ProgramKept,
+        Truncated,
+        VolumeMissing,
+        NoArchive,
+        Blocked,
+        Unknown
     };
     struct Case {
         const char* name;

@@ -44,16 +44,39 @@ TEST(IsUnsafeWindowsName, OneDeviceRuleAndTheForbiddenCharacters)
         const char* name;
         bool unsafe;
     } cases[] = {
-        {"COM0", true},          {"lpt0.txt", true},        {"COM\xb9", true},
-        {"lpt\xb2.log", true},  {"Com\xb3 .x", true},      {"COM\xc2\xb9", true},
-        {"LPT\xc2\xb2.txt", true}, {"dir\\com\xc2\xb3", true}, {"COM\xc2\xb4", false},
-        {"COM\xbc", false},     {"COM\xc2", false},        {"COM\xc2\xb9x", false},
-        {"LPT10", false},        {"COM", false},            {"COMA", false},
-        {"a*b", true},           {"a?b", true},             {"a<b", true},
-        {"a>b", true},           {"a|b", true},             {"a\"b", true},
-        {"a\x01" "b", true},       {"a\tb", true},            {"a\x1f", true},
-        {"dir\\a*\\b", true},  {"a\x7f", false},          {"a\x80" "b", false},
-        {"a+b=c,d;e[f]", false}, {"%41", false},
+        {"COM0", true},
+        {"lpt0.txt", true},
+        {"COM\xb9", true},
+        {"lpt\xb2.log", true},
+        {"Com\xb3 .x", true},
+        {"COM\xc2\xb9", true},
+        {"LPT\xc2\xb2.txt", true},
+        {"dir\\com\xc2\xb3", true},
+        {"COM\xc2\xb4", false},
+        {"COM\xbc", false},
+        {"COM\xc2", false},
+        {"COM\xc2\xb9x", false},
+        {"LPT10", false},
+        {"COM", false},
+        {"COMA", false},
+        {"a*b", true},
+        {"a?b", true},
+        {"a<b", true},
+        {"a>b", true},
+        {"a|b", true},
+        {"a\"b", true},
+        {"a\x01"
+         "b",
+         true},
+        {"a\tb", true},
+        {"a\x1f", true},
+        {"dir\\a*\\b", true},
+        {"a\x7f", false},
+        {"a\x80"
+         "b",
+         false},
+        {"a+b=c,d;e[f]", false},
+        {"%41", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsUnsafeWindowsName(c.name), c.unsafe) << c.name;
@@ -68,8 +91,8 @@ TEST(IsUnsafeWindowsName, TrailBytesAreNotTakenForDotsOrColons)
     EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x3A")); // trail byte 0x3A is ':'
     EXPECT_FALSE(IsUnsafeWindowsName("\x81:x"));    // a lead byte is no drive letter
     EXPECT_TRUE(IsUnsafeWindowsName("\x81\x40:x")); // a real colon after the character
-    EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x7c"));  // trail byte 0x7C is '|'
-    EXPECT_TRUE(IsUnsafeWindowsName("a\x81\x40|"));  // a real '|' after the character
+    EXPECT_FALSE(IsUnsafeWindowsName("a\x81\x7c")); // trail byte 0x7C is '|'
+    EXPECT_TRUE(IsUnsafeWindowsName("a\x81\x40|")); // a real '|' after the character
     PosixUseSingleByteCodePage();
 }
 #endif

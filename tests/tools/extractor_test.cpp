@@ -290,8 +290,7 @@ TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
             control = control || static_cast<unsigned char>(*p) < 0x20;
         if (control) {
             EXPECT_EQ(extract.code, ExitWarning);
-            EXPECT_NE(extract.err.find(std::string(c.shown) + " names a device"),
-                      std::string::npos)
+            EXPECT_NE(extract.err.find(std::string(c.shown) + " names a device"), std::string::npos)
                 << extract.err;
             EXPECT_EQ(Contents(run.destination + "\\" + c.local), "(missing)");
         } else {
@@ -434,9 +433,8 @@ TEST(Extractor, ExitCodesOfEveryWayARunCanEnd)
         const char* says;    // in stderr, or ""
     };
     const Case cases[] = {
-        {"clean",
-         [](const std::string& path, const std::string&) { WriteTwoFiles(path); },
-         ExitOk, true, ""},
+        {"clean", [](const std::string& path, const std::string&) { WriteTwoFiles(path); }, ExitOk,
+         true, ""},
         {"name that climbs out",
          [](const std::string& path, const std::string&) { NameThenTwoFiles(path, "..\\x.txt"); },
          ExitWarning, true, "outside the destination"},
@@ -526,9 +524,7 @@ TEST(Extractor, ExitCodesOfEveryWayARunCanEnd)
          },
          ExitFatal, false, "provide volume"},
         {"not an archive",
-         [](const std::string& path, const std::string&) {
-             Put(path, std::string(5000, 'x'));
-         },
+         [](const std::string& path, const std::string&) { Put(path, std::string(5000, 'x')); },
          ExitFatal, false, "cannot go on reading the file"},
     };
     for (const Case& c : cases) {
@@ -563,12 +559,14 @@ TEST(Extractor, FolderEntriesLeaveTheUsersFilesAlone)
     writer.Add(DirectoryEntry("mine", 0x11));
     writer.Add(StoredEntry("a.txt", Text("a")));
     ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
-    const auto before = std::filesystem::status(NativePath(run.destination + "\\plan")).permissions();
+    const auto before =
+        std::filesystem::status(NativePath(run.destination + "\\plan")).permissions();
     const auto folderBefore =
         std::filesystem::status(NativePath(run.destination + "\\mine")).permissions();
     EXPECT_EQ(run.Go(Command::Extract), ExitWarning);
     EXPECT_EQ(Contents(run.destination + "\\plan"), "mine");
-    EXPECT_EQ(std::filesystem::status(NativePath(run.destination + "\\plan")).permissions(), before);
+    EXPECT_EQ(std::filesystem::status(NativePath(run.destination + "\\plan")).permissions(),
+              before);
     EXPECT_EQ(std::filesystem::status(NativePath(run.destination + "\\mine")).permissions(),
               folderBefore);
     EXPECT_EQ(Contents(run.destination + "\\a.txt"), "a");

@@ -41,10 +41,10 @@ TEST(ProgramWatch, OnlyACopyThisRunWroteIsStarted)
 {
     struct Case {
         const char* what;
-        const char* entry;      // the archive's entry (with "data.txt" after it)
-        const char* command;    // the configuration's command
-        bool planted;           // a file is in its place before the run
-        int answer;             // to the replace question
+        const char* entry;   // the archive's entry (with "data.txt" after it)
+        const char* command; // the configuration's command
+        bool planted;        // a file is in its place before the run
+        int answer;          // to the replace question
         ProgramWatch::State expected;
     } cases[] = {
         {"written", "setup.exe", "setup.exe /q", false, ReplaceYes, ProgramWatch::Written},
@@ -57,18 +57,16 @@ TEST(ProgramWatch, OnlyACopyThisRunWroteIsStarted)
          ProgramWatch::NotWritten},
         {"kept, quoted", "bin\\setup.exe", "\"bin\\setup.exe\" /q", true, ReplaceNo,
          ProgramWatch::NotWritten},
-        {"not in the archive", "other.exe", "setup.exe /q", true, ReplaceNo,
-         ProgramWatch::NotHeld},
+        {"not in the archive", "other.exe", "setup.exe /q", true, ReplaceNo, ProgramWatch::NotHeld},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Extraction run;
         ASSERT_TRUE(MakeDirectoryChain((run.destination + "\\bin").c_str()));
         if (c.planted) {
-            ASSERT_TRUE(WriteWholeFile(run.Out(c.entry == std::string("other.exe")
-                                                   ? "setup.exe"
-                                                   : c.entry),
-                                       TextBytes("planted")));
+            ASSERT_TRUE(
+                WriteWholeFile(run.Out(c.entry == std::string("other.exe") ? "setup.exe" : c.entry),
+                               TextBytes("planted")));
         }
         run.ui.replaceAnswers.push_back(c.answer);
         ArchiveWriter writer;
@@ -106,8 +104,8 @@ TEST(ProgramWatch, ADamagedCopyIsNotStartedAndAnEarlierGoodOneStays)
 TEST(ProgramWatch, ATableThatOverflowsStartsNothingUnrecorded)
 {
     ProgramWatch watch("C:\\dest", "a b c d e f g h i j");
-    const char* const runs[] = {"a", "a b", "a b c", "a b c d", "a b c d e", "a b c d e f",
-                                "a b c d e f g", "a b c d e f g h"};
+    const char* const runs[] = {"a",         "a b",         "a b c",         "a b c d",
+                                "a b c d e", "a b c d e f", "a b c d e f g", "a b c d e f g h"};
     for (const char* name : runs) {
         watch.FileDone((std::string("C:\\dest\\") + name).c_str(), true);
     }
