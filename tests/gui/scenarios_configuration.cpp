@@ -6,6 +6,8 @@
 // after a failed extraction, run outside the destination folder; the "Open
 // File Error" box missing or worded differently; a program named with a space
 // and without ".exe" cut at its first space.
+#include <algorithm>
+
 #include "tests/gui/scenario.h"
 
 namespace {
@@ -27,10 +29,12 @@ void ExpectMarker(Scenario& s, const std::string& folder, const std::string& arg
 {
     const std::string marker = folder + "\\marker.txt";
     const DWORD start = GetTickCount();
-    while (!s.Exists(marker) && GetTickCount() - start < 10000) {
+    std::string content;
+    // The marker may still be writing its two lines when the file appears.
+    while ((!s.ReadFile(marker, content) || std::count(content.begin(), content.end(), '\n') < 2) &&
+           GetTickCount() - start < 10000) {
         Sleep(100);
     }
-    std::string content;
     if (!s.Check(s.Exists(marker) && s.ReadFile(marker, content), "the command was started")) {
         return;
     }
