@@ -31,8 +31,8 @@ const char* const kExtractUsage =
     "  -h, --help             this text\n"
     "\n"
     "Exit codes: 0 done, 1 warnings (entries skipped, attributes not set),\n"
-    "2 error (damaged archive, CRC error, file not written), 7 bad command line,\n"
-    "255 stopped by the user.\n";
+    "2 error (damaged or truncated archive, missing volume, CRC error, file not\n"
+    "written), 7 bad command line, 255 stopped by the user.\n";
 
 bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::string& error)
 {
