@@ -61,6 +61,15 @@ if [ "$CASE" = configured ]; then
     code=$?
     [ $code = 7 ] || fail "a '|' in --about gave exit code $code"
     grep -q "'|'" "$WORK/err" || fail "no clear error for '|': $(cat "$WORK/err")"
+    # A program outside the destination is refused the same way (issue 27):
+    # the self-extractor would not start it.
+    for command in '..\x.exe /q' 'sub/../../x.exe' '"..\cmd.exe" /c x' '\windows\x.exe'; do
+        run "$PACK" -q --auto --run "$command" "$(p "$ARCHIVE")" "$(p "$SRC")" 2>"$WORK/err"
+        code=$?
+        [ $code = 7 ] || fail "--run $command gave exit code $code"
+        grep -q "outside the destination" "$WORK/err" || fail "no clear error for --run $command: $(cat "$WORK/err")"
+        [ ! -e "$ARCHIVE" ] || fail "--run $command: an archive was written"
+    done
     OPTIONS="-o 16 -M 64 --auto --dest {TEMP}mrv --title Titre --about propos"
 fi
 
