@@ -4,7 +4,8 @@
 // always fits a path buffer, and a relative name that is placed for writing
 // ends up strictly inside the destination, also when the file system reads a
 // component of dots and spaces as ".." the way Windows trims it; a network
-// name is never placed.
+// name is never placed. The program a configuration names is placed by the
+// same rules, only strictly inside the destination.
 //
 // Input: byte 0 picks the code page (bit 0) and the destination (bits 1-2);
 // the rest is the name.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "output/entry_placement.h"
+#include "output/program_path.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
@@ -126,6 +128,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail("placed path climbs out once trimmed", folder, name.data(), joined);
         if (depth == 0 && placement == Placement::Write)
             Fail("placed for writing on the destination itself", folder, name.data(), joined);
+    }
+    // The program a configuration starts (issue 27): placed by the same
+    // rules, it lies strictly inside the destination, and a name that no
+    // Windows file can have (a forbidden character, a control) is never one.
+    if (PlaceProgram(folder, name.data(), joined) == Placement::Write) {
+        size_t folderLength = strlen(folder);
+        if (folder[folderLength - 1] == '\\')
+            --folderLength;
+        if (strncmp(joined, folder, folderLength) != 0 || !IsSlash(joined + folderLength) ||
+            DepthBelow(joined + folderLength) <= 0)
+            Fail("program placed outside the destination", folder, name.data(), joined);
+        for (const char* p = name.data(); *p != '\0'; p = PlatformCharNext(p)) {
+            if (static_cast<unsigned char>(*p) < 0x20 || strchr("*?<>|\"", *p) != nullptr)
+                Fail("program placed with a forbidden character", folder, name.data(), joined);
+        }
     }
     free(joined);
     free(normalized);
