@@ -7,7 +7,8 @@
 # Faults caught: the manifest missing or not taken (Japanese and emoji names
 # become "?" or are refused); the record ignored (a 1251 archive listed as
 # "Ïðèâåò"); an archive without a record read as UTF-8 because GetACP()
-# says 65001; --codepage not taking precedence over the record.
+# says 65001; --codepage not taking precedence over the record; a UTF-8 C1
+# control (U+009B, CSI) reaching the console.
 #
 # usage: codepage_wine.sh NATIVE_MRVPACK MRVX.EXE
 set -u
@@ -30,6 +31,7 @@ mk "$WORK/utf-8/日本語/テスト.txt" 'japanese'
 mk "$WORK/utf-8/Привет/мир.txt" 'cyrillic'
 mk "$WORK/utf-8/😀 emoji 🎉.txt" 'emoji'
 mk "$WORK/utf-8/Ünïcödé €.txt" 'latin'
+mk "$WORK/utf-8/csi$(printf '\302\233')2J.txt" 'a C1 control, U+009B'
 mk "$WORK/1251/Привет/мир.txt" 'cyrillic'
 mk "$WORK/1252/été.txt" 'summer'
 
@@ -60,6 +62,7 @@ timeout 60 wine "$X" l "$(p "$WORK/utf-8.mrv")" > "$WORK/list" 2>&1 || fail "mrv
 for name in '日本語\\テスト.txt' 'Привет\\мир.txt' '😀 emoji 🎉.txt'; do
     grep -q " $name" "$WORK/list" || fail "listing without $name: $(cat "$WORK/list")"
 done
+grep -q ' csi\\xc2\\x9b2J.txt' "$WORK/list" || fail "a C1 control reached the console: $(od -c "$WORK/list" | head -20)"
 timeout 60 wine "$X" l --codepage 1252 "$(p "$WORK/1251.mrv")" > "$WORK/list" 2>&1 ||
     fail "mrvx.exe l --codepage 1252: exit code $?"
 grep -q ' Ïðèâåò\\ìèð.txt' "$WORK/list" || fail "--codepage did not win: $(cat "$WORK/list")"
