@@ -6,7 +6,8 @@
 # Faults caught: UTF-8 bytes stored as they are (a French Windows shows
 # "cafÃ©"); the record missing, in a volume or at all, or saying another code
 # page; mrvx reading names in 1252 though the archive says otherwise, or
-# --codepage not taking precedence over the record; a name that is not UTF-8
+# --codepage not taking precedence over the record; a recorded code page the
+# system cannot convert read in another one silently; a name that is not UTF-8
 # stored under --codepage utf-8; a 0x5C trail byte of CP932 taken for a
 # separator on the way back; a name with no form in the code page stored as "?" or left out
 # silently, or an archive written anyway; names Windows would take for one
@@ -174,4 +175,13 @@ code=$?
     fail "message: $(cat "$WORK/t.err")"
 "$X" t --codepage 4242 "$WORK/1252.mrv" 2> "$WORK/cp.err"
 [ $? = 7 ] || fail "an unknown code page is not a usage error"
+# An archive that records a code page this system cannot convert (4242) is
+# not read in another one unless the user says which.
+cp "$WORK/1252.mrv" "$WORK/4242.mrv"
+printf '\222\020' | dd of="$WORK/4242.mrv" bs=1 seek=37 conv=notrunc 2> /dev/null
+"$X" l "$WORK/4242.mrv" > /dev/null 2> "$WORK/4242.err"
+[ $? = 2 ] || fail "a record of code page 4242 was read anyway"
+grep -q 'code page 4242, which cannot be converted' "$WORK/4242.err" || fail "message: $(cat "$WORK/4242.err")"
+"$X" l --codepage 1252 "$WORK/4242.mrv" > "$WORK/4242.list" || fail "mrvx l --codepage 1252 over 4242: exit code $?"
+grep -q ' Données\\été 2004.txt$' "$WORK/4242.list" || fail "listing: $(cat "$WORK/4242.list")"
 echo "PASS (codepage)"
