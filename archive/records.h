@@ -87,6 +87,7 @@ enum {
 enum {
     kCodePageTag = 0x5043, // "CP"
     kCodePageDataSize = 2,
+    kCodePageRecordSize = kSubRecordHeaderSize + kCodePageDataSize,
 };
 
 // ---- field values ----
@@ -201,7 +202,6 @@ bool ParseExtraField(const uint8_t* field, uint32_t length, FileTime times[3]);
 // sub-record that claims more than is left ends the walk.
 uint32_t ParseCodePageRecord(const uint8_t* block, uint32_t length);
 // The "CP" sub-record, header and data, for a code page of 1 to 65535.
-enum { kCodePageRecordSize = kSubRecordHeaderSize + kCodePageDataSize };
 void EncodeCodePageRecord(uint16_t codePage, uint8_t raw[kCodePageRecordSize]);
 
 // ---- coding parameters of a compressed entry ----

@@ -7,7 +7,9 @@
 // warning; a listing that hides a truncated archive; a test that writes
 // files; a control character of a stored name or comment reaching the
 // terminal as it is (an escape sequence retitles it or wipes a line), or its
-// byte dropped; a message's own line break escaped like a name's.
+// byte dropped; a message's own line break escaped like a name's; the
+// archive's code page record ignored, or taking precedence over --codepage;
+// a name that is not UTF-8 in a UTF-8 archive made a file of as it stands.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "tests/support/recording_ui.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/entry_names.h"
+#include "tools/mrvx/names_code_page.h"
 #include "tools/writer/archive_writer.h"
 
 namespace {
@@ -369,6 +372,68 @@ TEST(Extractor, NamesAreConvertedBeforeTheyArePlaced)
     EXPECT_EQ(Contents(run.destination + "\\%85%5Cx.txt"), "escaped");
     EXPECT_EQ(Contents(run.destination + "\\last.txt"), "last");
     EXPECT_EQ(Contents(run.destination + "\\%85\\x.txt"), "(missing)");
+}
+#endif
+
+// The code page a run reads names in: --codepage, else the record, else the
+// legacy one (1252 here, and under Wine's default prefix).
+TEST(Extractor, NamesCodePageComesFromTheOptionTheRecordOrTheDefault)
+{
+    struct Case {
+        const char* what;
+        uint16_t recorded; // 0: no record
+        bool archive;      // false: a file that is no archive
+        unsigned given;
+        unsigned expected;
+    } cases[] = {
+        {"recorded 1251", 1251, true, 0, 1251},      {"recorded UTF-8", 65001, true, 0, 65001},
+        {"the option wins", 1251, true, 1252, 1252}, {"no record", 0, true, 0, 1252},
+        {"no archive", 0, false, 0, 1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        if (c.archive) {
+            ArchiveWriter writer;
+            writer.mainHeader.codePage = c.recorded;
+            writer.Add(StoredEntry("a.txt", Text("a")));
+            ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+        } else {
+            Put(run.archive, "not an archive");
+        }
+        EXPECT_EQ(NamesCodePage(c.given, run.archive), c.expected);
+    }
+}
+
+#ifndef _WIN32
+TEST(Extractor, AUtf8ArchivesNameThatIsNotUtf8IsEscaped)
+{
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    ArchiveWriter writer;
+    writer.mainHeader.codePage = 65001;
+    // テスト\Ж😀.txt, then a 1252 "é" and a lead byte before a separator.
+    writer.Add(StoredEntry("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\\\xd0\x96\xf0\x9f\x98\x80.txt",
+                           Text("good")));
+    writer.Add(StoredEntry("caf\xe9\\\xe6\\x.txt", Text("odd")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+
+    UseArchiveCodePage(NamesCodePage(0, run.archive));
+    Captured list = Capture(run, Command::List);
+    Captured extract = Capture(run, Command::Extract);
+    UseArchiveCodePage(1252);
+
+    EXPECT_NE(
+        list.out.find(" \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\\\xd0\x96\xf0\x9f\x98\x80.txt\n"),
+        std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find(" caf%E9\\%E6\\x.txt\n"), std::string::npos) << list.out;
+    EXPECT_EQ(extract.code, ExitOk) << extract.err;
+    EXPECT_EQ(Contents(run.destination +
+                       "\\\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\\\xd0\x96\xf0\x9f\x98\x80.txt"),
+              "good");
+    EXPECT_EQ(Contents(run.destination + "\\caf%E9\\%E6\\x.txt"), "odd");
 }
 #endif
 

@@ -1,5 +1,5 @@
 // The names of an archive's entries as this machine shows and makes them:
-// converted from the archive's code page (--codepage, 1252 by default) to
+// converted from the archive's code page (tools/mrvx/names_code_page.h) to
 // the local encoding, the bytes without a local form escaped as %XX.
 #pragma once
 

@@ -17,7 +17,10 @@ struct WriterMainHeader {
     uint32_t archiveStamp = 0;
     uint32_t secondArchiveStamp = 0;
     uint16_t archiveFlags = 0; // 0x40: solid
-    Bytes extraBlock;
+    // The code page of the names and the comment; when not 0, a "CP" record
+    // saying so leads the extra block, in every volume.
+    uint16_t codePage = 0;
+    Bytes extraBlock; // the rest of the extra block, as given
     std::string comment;
 };
 
