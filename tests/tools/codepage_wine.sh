@@ -1,18 +1,20 @@
 #!/bin/sh
-# mrvx.exe, whose manifest makes UTF-8 its process code page, under Wine in
-# code page 1252: archives packed on Linux with names of any language come
-# out under their own names (Wine makes UTF-8 Linux names of what a program
-# creates), the code page taken from the archive's record; an archive
-# without a record is read in the system's legacy code page, not in UTF-8.
+# mrvx.exe and mrvpack.exe, whose manifest makes UTF-8 their process code
+# page, under Wine in code page 1252: archives packed on Linux with names of
+# any language come out under their own names (Wine makes UTF-8 Linux names
+# of what a program creates), the code page taken from the archive's record;
+# an archive without a record is read in the system's legacy code page, not
+# in UTF-8; mrvpack.exe stores such names in UTF-8 and, by default, names of
+# its system's own code page in 1252.
 # Faults caught: the manifest missing or not taken (Japanese and emoji names
 # become "?" or are refused); the record ignored (a 1251 archive listed as
 # "Ïðèâåò"); an archive without a record read as UTF-8 because GetACP()
 # says 65001; --codepage not taking precedence over the record; a UTF-8 C1
 # control (U+009B, CSI) reaching the console.
 #
-# usage: codepage_wine.sh NATIVE_MRVPACK MRVX.EXE
+# usage: codepage_wine.sh NATIVE_MRVPACK MRVX.EXE MRVPACK.EXE
 set -u
-PACK=$1 X=$2
+PACK=$1 X=$2 WINPACK=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 MRV_ROOT=$(cd "$HERE/../.." && pwd)
 if [ ! -x "$PACK" ]; then
@@ -24,7 +26,7 @@ mrv_wine_prefix || exit 1
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mrv-codepage-wine-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL (codepage wine): $*" >&2; exit 1; }
+fail() { printf 'FAIL (codepage wine): %s\n' "$*" >&2; exit 1; }
 p() { printf 'Z:%s' "$1" | tr / '\\'; }
 mk() { mkdir -p "$(dirname "$1")" && printf '%s\n' "$2" > "$1"; }
 mk "$WORK/utf-8/日本語/テスト.txt" 'japanese'
@@ -66,4 +68,15 @@ grep -q ' csi\\xc2\\x9b2J.txt' "$WORK/list" || fail "a C1 control reached the co
 timeout 60 wine "$X" l --codepage 1252 "$(p "$WORK/1251.mrv")" > "$WORK/list" 2>&1 ||
     fail "mrvx.exe l --codepage 1252: exit code $?"
 grep -q ' Ïðèâåò\\ìèð.txt' "$WORK/list" || fail "--codepage did not win: $(cat "$WORK/list")"
+
+# mrvpack.exe reads the names in UTF-8 and stores them as asked.
+timeout 120 wine "$WINPACK" -q --codepage utf-8 "$(p "$WORK/win-utf-8.mrv")" "$(p "$WORK/utf-8")" \
+    > "$WORK/pack.out" 2>&1 || fail "mrvpack.exe --codepage utf-8: exit code $? ($(cat "$WORK/pack.out"))"
+timeout 120 wine "$X" x -q -o "$(p "$WORK/out-win")" "$(p "$WORK/win-utf-8.mrv")" > "$WORK/x.out" 2>&1 ||
+    fail "mrvx.exe x of mrvpack.exe's archive: exit code $? ($(cat "$WORK/x.out"))"
+diff -r "$WORK/utf-8" "$WORK/out-win/utf-8" > "$WORK/diff" 2>&1 || fail "mrvpack.exe utf-8: $(head -5 "$WORK/diff")"
+timeout 120 wine "$WINPACK" -q "$(p "$WORK/win-1252.mrv")" "$(p "$WORK/1252")" > "$WORK/pack.out" 2>&1 ||
+    fail "mrvpack.exe: exit code $? ($(cat "$WORK/pack.out"))"
+od -An -v -tx1 "$WORK/win-1252.mrv" | tr -d ' \n' | grep -q "43500200e404.*313235325ce974e92e747874" ||
+    fail "mrvpack.exe did not store 1252\\été.txt in 1252 with its record"
 echo "PASS (codepage wine)"

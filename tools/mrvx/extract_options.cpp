@@ -1,9 +1,8 @@
 #include "tools/mrvx/extract_options.h"
 
-#include <cstdlib>
+#include <vector>
 
 #include "tools/codepage/code_page.h"
-#include <vector>
 
 const char* const kExtractUsage =
     "usage: mrvx COMMAND [options] ARCHIVE\n"
