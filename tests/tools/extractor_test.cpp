@@ -286,6 +286,44 @@ TEST(Extractor, BytesAfterTheCodedStreamArePassedOverByEveryCommand)
     }
 }
 
+// A prompt whose answer the end of the input cut (Ctrl+D, with or without a
+// letter typed) gets no Enter echoed: the message that follows must still
+// start a line of its own, not go on after the prompt.
+TEST(Extractor, AMessageAfterAPromptCutByTheEndOfInputStartsItsOwnLine)
+{
+    struct Case {
+        const char* input;
+        bool replaceQuestion; // else the prompt for a missing volume
+    };
+    const Case cases[] = {{"", true}, {"y", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.replaceQuestion ? "replace, " : "volume, ") + "input \"" +
+                     c.input + "\"");
+        TestFolder folder;
+        ASSERT_TRUE(folder.Made());
+        const std::string input = NativePath(folder.Path("input.txt"));
+        FILE* file = fopen(input.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs(c.input, file);
+        fclose(file);
+        ASSERT_NE(freopen(input.c_str(), "rb", stdin), nullptr);
+        ExtractOptions options;
+        ProgressBar bar(false);
+        ConsoleUi ui(bar, options, true);
+        testing::internal::CaptureStderr();
+        if (c.replaceQuestion) {
+            ui.AskReplace(nullptr, "a.txt");
+        } else {
+            Message prompt = {0, 83, "a-000.mrv", 2};
+            ui.AskOkCancel(nullptr, prompt, "");
+        }
+        ui.Error("damaged header");
+        fflush(stderr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(": \nmrvx: error: damaged header\n"), std::string::npos) << err;
+    }
+}
+
 TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
 {
     struct Case {

@@ -58,8 +58,7 @@ static bool ArchiveHasBytes(const char* archive)
     return hasBytes;
 }
 
-bool RunCompleted(const ExtractJob& job, ConsoleUi& ui, ProgressBar& bar,
-                  ExtractOutcome& outcome)
+bool RunCompleted(const ExtractJob& job, ConsoleUi& ui, ProgressBar& bar, ExtractOutcome& outcome)
 {
     Reporter reporter(&ui);
     int result = ExtractAll(job, reporter, &outcome);

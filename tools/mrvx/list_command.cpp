@@ -79,7 +79,7 @@ std::string RatioText(uint64_t packed, uint64_t unpacked)
 }
 
 const char kRule[] = "------------------- ----- ------------ ------------ ----- -------------- "
-                    "------------------------";
+                     "------------------------";
 
 // The listing's lines, as the walk tells of the archive and its entries.
 class ListPrinter final : public EntryLister {

@@ -19,8 +19,9 @@ int TestArchive(const ExtractOptions& options, const std::string& archive, Conso
     job.convertName = ConvertEntryName;
     ExtractOutcome outcome;
     bool completed = RunCompleted(job, ui, bar, outcome);
+    // The entry whose data is damaged was met, not passed.
+    unsigned tested = outcome.entries - (outcome.crcFailed ? 1 : 0);
     if (!options.quiet)
-        printf("%u entries tested%s\n", outcome.entries,
-               completed && ui.errors == 0 ? ", all OK" : "");
+        printf("%u entries tested%s\n", tested, completed && ui.errors == 0 ? ", all OK" : "");
     return ExitCodeOf(ui, completed);
 }
