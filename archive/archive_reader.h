@@ -92,6 +92,10 @@ public:
     // The main header's comment as stored (null for none).
     const char* Comment() const;
     bool IsSolid() const { return (mainHeader.archiveFlags & kArchiveSolid) != 0; }
+    // After ReadComment or Open: the code page the first volume's "CP"
+    // record gives for the names and the comment, or 0 when there is none
+    // (the names are then in the machine's legacy ANSI code page).
+    uint32_t NamesCodePage() const { return namesCodePage; }
     // Reads the next entry's header, following volume-end headers.
     EntryStep NextEntry();
     // True when the last NextEntry stopped at the end record rather than at
@@ -183,6 +187,7 @@ private:
     uint32_t runningCrc = 0;
     uint8_t scrambleKey[8] = {};
     uint32_t volumeIndex = 0;
+    uint32_t namesCodePage = 0;
 
     uint32_t remainingStored = 0;
     uint32_t modelSizeMiB = 0;

@@ -62,6 +62,25 @@ static void ShownLongName(const char* head, char* shown)
     CopyText(shown + (end - head), kCutMark, sizeof kCutMark);
 }
 
+// A stored name that did not convert, as a message may show it: its bytes
+// outside printable ASCII as %XX, since they mean nothing here.
+static void ShownUnconvertedName(const char* stored, char* shown)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    uint32_t at = 0;
+    for (const char* p = stored; *p != '\0' && at + 4 <= kPathSize; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7F && c != '%') {
+            shown[at++] = static_cast<char>(c);
+        } else {
+            shown[at++] = '%';
+            shown[at++] = kHex[c >> 4];
+            shown[at++] = kHex[c & 15];
+        }
+    }
+    shown[at] = '\0';
+}
+
 // The target names what it places (the stored-path answer); a run that places
 // nothing keeps the name as it is, and asks nothing.
 static const char* Named(Run& run, const char* name)
@@ -72,17 +91,25 @@ static const char* Named(Run& run, const char* name)
 // The one place where an entry's stored name becomes the name it is placed
 // and shown under (before the stored-path answer takes its root off). It is
 // converted before it is placed, so that the containment check reads the very
-// bytes the files are made under. Null when the converted name does not fit:
+// bytes the files are made under. Null when it has no usable converted name:
 // the entry is then left out with a warning, as a stored name too long is.
 static const char* NameToPlace(Run& run, const EntryInfo& entry, char* converted)
 {
     if (run.job.convertName == nullptr)
         return Named(run, entry.name);
-    if (!run.job.convertName(entry.name, converted, kPathSize)) {
+    switch (run.job.convertName(run.reader.NamesCodePage(), entry.name, converted, kPathSize)) {
+    case NameConversion::Converted:
+        return Named(run, converted);
+    case NameConversion::TooLong:
         run.reporter.Report(run.job.owner, KindWarning, IdNameTooLong, entry.name);
         return nullptr;
+    case NameConversion::NotConverted:
+        break;
     }
-    return Named(run, converted);
+    char shown[kPathSize];
+    ShownUnconvertedName(entry.name, shown);
+    run.reporter.Report(run.job.owner, KindWarning, IdNameNotConverted, shown);
+    return nullptr;
 }
 
 // One entry: placed and written when `write`, else (a test, or a declined

@@ -33,10 +33,17 @@ protected:
     ~EntryLister() = default;
 };
 
+enum class NameConversion {
+    Converted,
+    TooLong,      // the converted name does not fit
+    NotConverted, // not valid in its code page, or no form here for a character
+};
+
 // Turns an entry's stored name into the name its files are made under, in
-// `name` (`size` bytes), e.g. from the archive's code page to the local
-// encoding; false when that name does not fit.
-using EntryNameConverter = bool (*)(const char* storedName, char* name, uint32_t size);
+// `name` (`size` bytes): from the code page the archive records for its names
+// (`namesCodePage`, 0 when it records none) to the local encoding.
+using EntryNameConverter = NameConversion (*)(uint32_t namesCodePage, const char* storedName,
+                                              char* name, uint32_t size);
 
 struct ExtractJob {
     const char* archivePath = "";

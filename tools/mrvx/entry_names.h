@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "extract/extract_all.h"
+
 // The code page of the archive this run reads.
 void UseArchiveCodePage(unsigned codePage);
 
 // The stored name in the local encoding.
 std::string LocalEntryName(const char* stored);
 
-// The same as the core takes it for an extraction (an EntryNameConverter):
-// false when the local name does not fit in `size` bytes.
-bool ConvertEntryName(const char* stored, char* local, uint32_t size);
+// The same as the core takes it for an extraction (an EntryNameConverter);
+// the code page is the run's.
+NameConversion ConvertEntryName(uint32_t namesCodePage, const char* stored, char* local,
+                                uint32_t size);
