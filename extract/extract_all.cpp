@@ -185,6 +185,7 @@ static int ExtractEntries(Run& run)
     ExtractionTarget& target = run.target;
     if (!reader.Open(run.job.password))
         return 0;
+    run.outcome.opened = true;
     const bool listing = run.job.mode == ExtractMode::List;
     const bool writing = run.job.mode == ExtractMode::Write;
     if (listing)

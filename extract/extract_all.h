@@ -62,6 +62,7 @@ struct ExtractJob {
 };
 
 struct ExtractOutcome {
+    bool opened = false;    // the archive's main header was read
     uint32_t entries = 0;   // named entries met
     bool crcFailed = false; // the run stopped at an entry whose data is damaged
 };

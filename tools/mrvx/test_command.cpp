@@ -21,7 +21,7 @@ int TestArchive(const ExtractOptions& options, const std::string& archive, Conso
     bool completed = RunCompleted(job, ui, bar, outcome);
     // The entry whose data is damaged was met, not passed.
     unsigned tested = outcome.entries - (outcome.crcFailed ? 1 : 0);
-    if (!options.quiet)
+    if (!options.quiet && outcome.opened)
         printf("%u entries tested%s\n", tested, completed && ui.errors == 0 ? ", all OK" : "");
     return ExitCodeOf(ui, completed);
 }
