@@ -239,6 +239,94 @@ Captured Capture(CommandRun& run, Command command)
     return result;
 }
 
+// A compressed entry whose stored size holds bytes after its coded stream:
+// the header frames the entry, so the next header is where the stored size
+// says, for every command and across volumes. More than a 32 KiB chunk of
+// them, so that the decoder is done before it reads the last.
+TEST(Extractor, BytesAfterTheCodedStreamArePassedOverByEveryCommand)
+{
+    struct Case {
+        const char* what;
+        std::vector<VolumeCut> cuts; // none: one file
+    };
+    const Case cases[] = {
+        {"one file", {}},
+        // The decoder's one chunk ends in the second volume; the rest of the
+        // entry goes on into the third.
+        {"three volumes", {{0, 20000}, {0, 36000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        ArchiveWriter writer;
+        WriterEntry framed = CompressedEntry("framed.txt", Text(std::string(3000, 'f')), 6, 1);
+        framed.storedTail = Bytes(40000, 0x5A);
+        writer.Add(framed);
+        writer.Add(StoredEntry("after.txt", Text("after")));
+        std::vector<Bytes> volumes(1);
+        ASSERT_TRUE(c.cuts.empty() ? writer.Build(volumes[0])
+                                   : writer.BuildVolumesAt(c.cuts, volumes));
+        std::vector<std::string> paths = VolumePaths(run.archive, volumes.size());
+        ASSERT_EQ(paths.size(), volumes.size());
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            FILE* file = fopen(NativePath(paths[i]).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            fwrite(volumes[i].data(), 1, volumes[i].size(), file);
+            fclose(file);
+        }
+
+        Captured list = Capture(run, Command::List);
+        EXPECT_EQ(list.code, ExitOk) << list.err;
+        Captured test = Capture(run, Command::Test);
+        EXPECT_EQ(test.code, ExitOk) << test.err;
+        EXPECT_EQ(test.err, "");
+        Captured extract = Capture(run, Command::Extract);
+        EXPECT_EQ(extract.code, ExitOk) << extract.err;
+        EXPECT_EQ(extract.err, "");
+        EXPECT_EQ(Contents(run.destination + "\\framed.txt"), std::string(3000, 'f'));
+        EXPECT_EQ(Contents(run.destination + "\\after.txt"), "after");
+    }
+}
+
+// A prompt whose answer the end of the input cut (Ctrl+D, with or without a
+// letter typed) gets no Enter echoed: the message that follows must still
+// start a line of its own, not go on after the prompt.
+TEST(Extractor, AMessageAfterAPromptCutByTheEndOfInputStartsItsOwnLine)
+{
+    struct Case {
+        const char* input;
+        bool replaceQuestion; // else the prompt for a missing volume
+    };
+    const Case cases[] = {{"", true}, {"y", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.replaceQuestion ? "replace, " : "volume, ") + "input \"" +
+                     c.input + "\"");
+        TestFolder folder;
+        ASSERT_TRUE(folder.Made());
+        const std::string input = NativePath(folder.Path("input.txt"));
+        FILE* file = fopen(input.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs(c.input, file);
+        fclose(file);
+        ASSERT_NE(freopen(input.c_str(), "rb", stdin), nullptr);
+        ExtractOptions options;
+        ProgressBar bar(false);
+        ConsoleUi ui(bar, options, true);
+        testing::internal::CaptureStderr();
+        if (c.replaceQuestion) {
+            ui.AskReplace(nullptr, "a.txt");
+        } else {
+            Message prompt = {0, 83, "a-000.mrv", 2};
+            ui.AskOkCancel(nullptr, prompt, "");
+        }
+        ui.Error("damaged header");
+        fflush(stderr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(": \nmrvx: error: damaged header\n"), std::string::npos) << err;
+    }
+}
+
 TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
 {
     struct Case {

@@ -99,6 +99,7 @@ bool ArchiveWriter::StoredForm(const WriterEntry& entry, Bytes& stored)
 {
     if (!PlainStoredForm(entry, stored))
         return false;
+    stored.insert(stored.end(), entry.storedTail.begin(), entry.storedTail.end());
     if (entry.scramble && !stored.empty()) {
         uint8_t key[kScrambleKeySize];
         DeriveKeyFromPassword(entry.password.c_str(), static_cast<uint32_t>(entry.password.size()),

@@ -37,6 +37,9 @@ struct WriterEntry {
     // Overrides for damaged and hostile archives; unset fields follow the data.
     bool useStored = false; // write `stored` as the stored bytes instead of data's form
     Bytes stored;
+    // Bytes after the data's stored form, inside the stored size (and
+    // scrambled with it): the header frames more than a decoder reads.
+    Bytes storedTail;
     bool useCrc = false;
     uint32_t crc = 0;
     bool useStoredSize = false;
