@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     }
     const ScenarioEntry* tables[] = {mainScenarios,    replaceScenarios,    configurationScenarios,
                                      chooserScenarios, volumeScenarios,     plantingScenarios,
-                                     switchScenarios,  responsiveScenarios, startScenarios};
+                                     switchScenarios,  responsiveScenarios, languageScenarios,
+                                     startScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {
             for (const ScenarioEntry* entry = table; entry->name != nullptr; ++entry) {

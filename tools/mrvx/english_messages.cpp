@@ -43,11 +43,13 @@ const Wording kWordings[] = {
           "list\n\nExit code: 0 success, 1 warning, 2 error."},
     {233, "The extraction is not finished. Do you want to stop it?\nThe file being extracted "
           "stays incomplete; a file it was to replace stays as it was."},
-    {234, "%s is an existing file: no folder is made in its place and the file stays as it "
+    {234, "name not valid in the archive's code page, entry passed over: %s"},
+    {235, "the path %s cannot be written in this system's character set (Windows 10 version 1903 or later is needed): nothing is extracted"},
+    {236, "%s is an existing file: no folder is made in its place and the file stays as it "
           "is"},
-    {235, "%s names a drive, and this system has none: not extracted"},
-    {236, "the program %s was not extracted by this run: it is not started"},
-    {237, "the program %s is not inside the destination folder: it is not started"},
+    {237, "%s names a drive, and this system has none: not extracted"},
+    {238, "the program %s was not extracted by this run: it is not started"},
+    {239, "the program %s is not inside the destination folder: it is not started"},
 };
 
 } // namespace
