@@ -59,7 +59,7 @@ bool ExtractionTarget::CreateEntryDirectories()
     // many separators end it: a configured "{TEMP}setup\\" is a folder to make.
     if (folder[0] == '\0' || IsRootPath(folder))
         return true;
-    if (!MakeDirectoryChain(folder, CreatedFolders::Note, &createdFolders)) {
+    if (!MakeDirectoryChain(folder)) {
         reporter.Report(owner, KindError, IdCannotCreateFolder, folder);
         return false;
     }

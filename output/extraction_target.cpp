@@ -116,10 +116,10 @@ bool ExtractionTarget::Open()
     return true;
 }
 
-// A folder entry: its folder made when missing. Its attributes go only to a
-// folder this run has made (by this entry or for an earlier one's files),
-// never to one the user had; a file of that path stays as it is, and the
-// entry is refused.
+// A folder entry: its folder made when missing. Its attributes go only to the
+// folder it made, never to one that was there (the user's, or one made
+// earlier in the run for the files below it); a file of that path stays as
+// it is, and the entry is refused.
 bool ExtractionTarget::OpenFolder()
 {
     file.Close();
@@ -141,9 +141,10 @@ bool ExtractionTarget::OpenFolder()
         skipped = true;
         return false;
     }
+    const bool existed = FileExists(folder);
     if (!CreateEntryDirectories())
         return false;
-    if (createdFolders.Holds(folder))
+    if (!existed)
         ApplyFileAttributes(reporter, owner, outputPath, attributes);
     return true;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "output/created_folders.h"
 #include "output/entry_placement.h"
 #include "output/entry_times.h"
 #include "output/output_file.h"
@@ -98,7 +97,5 @@ private:
     // one that is there: it is then written beside it (Open).
     bool replacesExisting = false;
     OutputFile file;
-    // Every folder the run has made, for the folder entries' attributes.
-    CreatedFolders createdFolders;
     PlacedFileWatch* watch = nullptr;
 };

@@ -1,32 +1,9 @@
 #include "output/name_check.h"
 
+#include <cstring>
+
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
-
-static char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Whether the `length` bytes at `upper` are `device`.
-static bool Spells(const char* upper, long length, const char* device)
-{
-    long i = 0;
-    while (i < length && device[i] != '\0' && upper[i] == device[i])
-        ++i;
-    return i == length && device[i] == '\0';
-}
-
-// The digit after "COM" or "LPT": 0-9, or a superscript 1, 2 or 3, as one
-// byte or as its two UTF-8 bytes.
-static bool IsPortDigit(const unsigned char* digit, long length)
-{
-    if (length == 1)
-        return (digit[0] >= '0' && digit[0] <= '9') || digit[0] == 0xB9 || digit[0] == 0xB2 ||
-               digit[0] == 0xB3;
-    return length == 2 && digit[0] == 0xC2 &&
-           (digit[1] == 0xB9 || digit[1] == 0xB2 || digit[1] == 0xB3);
-}
 
 // Windows opens the device whatever extension follows the base name and
 // whatever trailing spaces it has: "con", "Con.txt" and "COM1 .log" all name
@@ -39,19 +16,27 @@ bool IsWindowsDeviceName(const char* start, const char* end)
     while (base > start && base[-1] == ' ')
         --base;
     const long length = base - start;
-    char upper[8] = {};
     if (length < 3 || length > 7)
         return false;
+    char upper[8] = {};
     for (long i = 0; i < length; ++i)
-        upper[i] = Upper(start[i]);
+        upper[i] = start[i] >= 'a' && start[i] <= 'z' ? static_cast<char>(start[i] - 32) : start[i];
     static const char* const plain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (const char* device : plain) {
-        if (Spells(upper, length, device))
+        if (strcmp(upper, device) == 0)
             return true;
     }
-    if (length < 4 || !(Spells(upper, 3, "COM") || Spells(upper, 3, "LPT")))
+    // COM0-COM9 and LPT0-LPT9, and with a superscript 1, 2 or 3: the code
+    // page's one byte, or its two UTF-8 bytes.
+    if (strncmp(upper, "COM", 3) != 0 && strncmp(upper, "LPT", 3) != 0)
         return false;
-    return IsPortDigit(reinterpret_cast<const unsigned char*>(start) + 3, length - 3);
+    const unsigned char* digit = reinterpret_cast<const unsigned char*>(upper) + 3;
+    unsigned char last = digit[0];
+    if (length == 5 && last == 0xC2)
+        last = digit[1];
+    else if (length != 4 || (last >= '0' && last <= '9'))
+        return length == 4;
+    return last == 0xB9 || last == 0xB2 || last == 0xB3;
 }
 
 // '*', '?', '<', '>', '|', '"' and the control characters. All but '|' lie

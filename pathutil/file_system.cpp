@@ -30,7 +30,7 @@ static const char* FirstCutCandidate(const char* path)
     return path[0] != '\0' ? PlatformCharNext(path) : path;
 }
 
-bool MakeDirectoryChain(const char* path, FolderMadeNote made, void* context)
+bool MakeDirectoryChain(const char* path)
 {
     size_t length = strlen(path);
     char* copy = new (std::nothrow) char[length + 1];
@@ -52,33 +52,28 @@ bool MakeDirectoryChain(const char* path, FolderMadeNote made, void* context)
     }
 
     DirectoryResult first = PlatformCreateDirectory(copy);
-    if (first == DirectoryCreated && made != nullptr)
-        made(context, copy);
     if (first != DirectoryFailed) {
         delete[] copy;
         return true;
     }
     // Build the chain from the top. The scan steps by whole characters, so
     // a trail byte equal to a backslash does not cut a name in two.
-    bool whole = true;
+    bool made = true;
     char* p = const_cast<char*>(FirstCutCandidate(copy));
     for (;;) {
         while (*p != '\0' && !IsSeparatorAt(p))
             p = const_cast<char*>(PlatformCharNext(p));
         char separator = *p;
         *p = '\0';
-        DirectoryResult result = PlatformCreateDirectory(copy);
-        if (result == DirectoryFailed) {
-            whole = false;
+        if (PlatformCreateDirectory(copy) == DirectoryFailed) {
+            made = false;
             break;
         }
-        if (result == DirectoryCreated && made != nullptr)
-            made(context, copy);
         if (separator == '\0')
             break;
         *p = separator;
         p = const_cast<char*>(PlatformCharNext(p));
     }
     delete[] copy;
-    return whole;
+    return made;
 }

@@ -28,11 +28,7 @@ const char* FindLastSeparator(const char* s, const char* limit);
 
 bool SlashesToBackslashes(char* s);
 bool FileExists(const char* path);
-// Makes the folder and every missing folder above it; true when it exists
-// then. `made`, when given, is told each folder this call created (not one
-// that was there), with `context`.
-typedef void (*FolderMadeNote)(void* context, const char* folder);
-bool MakeDirectoryChain(const char* path, FolderMadeNote made = nullptr, void* context = nullptr);
+bool MakeDirectoryChain(const char* path);
 
 const char* FindExtension(const char* path);
 char* CutExtension(char* path);

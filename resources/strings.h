@@ -26,15 +26,15 @@
     X(227, "Impossible d'extraire correctement le fichier !\nEtes vous sur d'avoir saisie le bon mot de passe ?") \
     X(228, "Le fichier %s sortirait du r\351pertoire de destination : il n'est pas extrait.") \
     X(229, "Impossible de d\351compresser le fichier %s : il poursuit un mod\350le qui n'a pas \351t\351 construit.") \
-    X(230, "Le nom %s d\351signe un p\351riph\351rique ou un flux, finit par un point ou une espace, ou contient un caract\350re interdit sous Windows : le fichier n'est pas extrait.") \
+    X(230, "Nom impossible sous Windows, fichier ignor\351 : %s") \
     X(231, "Nom trop long, fichier ignor\351 : %s") \
     X(232, "Options de la ligne de commande :\n\n/S\tsans fen\352tre ni question ; un fichier existant est gard\351 (sauf avec /Y)\n/D=dossier\tdossier de destination : le reste de la ligne\n/Y\tremplace les fichiers existants sans demander\n/N\textrait seulement : aucun programme n'est lanc\351\n/?\tcette liste\n\nCode de sortie : 0 r\351ussite, 1 avertissement, 2 erreur.") \
     X(233, "L'extraction n'est pas termin\351e. Voulez-vous l'arr\352ter ?\nLe fichier en cours d'extraction restera incomplet ; un fichier qu'il devait remplacer reste tel qu'il \351tait.") \
     X(234, "Le nom %s ne s'\351crit pas en caract\350res de ce syst\350me : le fichier n'est pas extrait.") \
     X(235, "Le chemin %s ne peut pas s'\351crire dans le jeu de caract\350res de ce syst\350me (il faut Windows 10 version 1903 ou plus r\351cent) : rien n'est extrait.") \
-    X(236, "%s est un fichier existant : le dossier de ce nom n'est pas cr\351\351 et le fichier reste tel qu'il est.") \
-    X(237, "Le nom %s d\351signe un lecteur, et le syst\350me n'en a pas : le fichier n'est pas extrait.") \
-    X(238, "Le programme %s n'a pas \351t\351 extrait par cette installation : il n'est pas lanc\351.") \
-    X(239, "Le programme %s n'est pas dans le r\351pertoire de destination : il n'est pas lanc\351.")
+    X(236, "%s est un fichier : le dossier n'est pas cr\351\351.") \
+    X(237, "Lecteur absent, fichier ignor\351 : %s") \
+    X(238, "%s n'a pas \351t\351 extrait : il n'est pas lanc\351.") \
+    X(239, "%s est hors de la destination : il n'est pas lanc\351.")
 
 #endif

@@ -38,12 +38,13 @@ void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch)
     char program[kPathSize];
     const CommandLineResult built =
         BuildCommandLine(commandLine, dialog.destination, dialog.command, program);
-    if (built == CommandProgramOutside) {
-        RefuseProgram(dialog, IdProgramOutside, program);
-        return;
-    }
-    if (built == CommandLineBuilt && watch.StateOf(program) == ProgramWatch::NotWritten) {
-        RefuseProgram(dialog, IdProgramNotWritten, program);
+    const int refusal =
+        built == CommandProgramOutside ? IdProgramOutside
+        : built == CommandLineBuilt && watch.StateOf(program) == ProgramWatch::NotWritten
+            ? IdProgramNotWritten
+            : 0;
+    if (refusal != 0) {
+        RefuseProgram(dialog, refusal, program);
         return;
     }
     if (dialog.automatic != 1 && MessageBoxA(dialog.window, dialog.question, "Quillmont",

@@ -48,6 +48,12 @@ void operator delete[](void* block, size_t) noexcept
     operator delete(block);
 }
 
+// The tag of `new (std::nothrow)`, defined here: libstdc++ defines it beside
+// its new-handler functions, whose unwind tables the stub would carry along.
+namespace std {
+const nothrow_t nothrow{};
+}
+
 extern "C" void __cxa_pure_virtual()
 {
     ExitProcess(3);

@@ -10,7 +10,11 @@ bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, Mappe
     if (stream == nullptr || length == 0)
         return false;
     // The stream's position counts what it has buffered, unlike the handle's.
-    __int64 position = _ftelli64(stream);
+    // fgetpos is msvcrt's own 64-bit position (fpos_t is an __int64 there);
+    // _ftelli64 would link in mingw's emulation of it, and with it the
+    // stub's only unwind tables, two file sections of 512 bytes on x86_64.
+    fpos_t stored = 0;
+    __int64 position = fgetpos(stream, &stored) == 0 ? static_cast<__int64>(stored) : -1;
     HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     LARGE_INTEGER fileSize;
     if (position < 0 || file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &fileSize))

@@ -130,7 +130,7 @@ void RunOutsideDestination(Scenario& s)
                           std::string(c.name) + ": no box under /S");
         } else if (s.CheckNumber(static_cast<long long>(warnings.size()), 1,
                                  std::string(c.name) + ": one warning")) {
-            s.CheckText(warnings[0], TableText(237, c.program),
+            s.CheckText(warnings[0], TableText(239, c.program),
                         std::string(c.name) + ": the warning");
         }
     }
@@ -173,7 +173,7 @@ void RunOnlyTheWrittenCopy(Scenario& s)
             s.Answer(s.WaitForBox(kReplaceTitle), kReplaceNo, "marker.exe: \"&Non\"");
             HWND box = s.WaitForBox("Warning");
             if (box != nullptr) {
-                s.CheckText(ItemText(box, kMessageBoxText), TableText(236, folder + "\\marker.exe"),
+                s.CheckText(ItemText(box, kMessageBoxText), TableText(238, folder + "\\marker.exe"),
                             "the warning");
                 s.Answer(box, IDOK, "warning answered");
             }
@@ -239,7 +239,7 @@ void FolderEntriesOverTheUsersFiles(Scenario& s)
     ClickItem(s.mainDialog, kExtractButton);
     HWND box = s.WaitForBox("Warning");
     if (box != nullptr) {
-        s.CheckText(ItemText(box, kMessageBoxText), TableText(234, s.Path("plan")),
+        s.CheckText(ItemText(box, kMessageBoxText), TableText(236, s.Path("plan")),
                     "the warning names the file");
         s.Answer(box, IDOK, "warning answered");
     }

@@ -20,34 +20,41 @@ bool ProgramWatch::CommandCouldName(const char* path) const
     return false;
 }
 
+ProgramWatch::Record* ProgramWatch::Find(const char* path) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (PlaceOfPath(path, records[i].path) == PathPlace::Same) {
+            return const_cast<Record*>(&records[i]);
+        }
+    }
+    return nullptr;
+}
+
 void ProgramWatch::FileDone(const char* path, bool written)
 {
     if (!CommandCouldName(path)) {
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        if (PlaceOfPath(path, records[i].path) == PathPlace::Same) {
-            // A later entry of that name that is not written leaves the copy
-            // an earlier one wrote (a replacement that fails keeps it).
-            records[i].written = records[i].written || written;
+    Record* record = Find(path);
+    if (record == nullptr) {
+        if (count == kRecords) {
+            overflow = true;
             return;
         }
+        record = &records[count++];
+        CopyText(record->path, path, kPathSize);
+        record->written = false;
     }
-    if (count == kRecords) {
-        overflow = true;
-        return;
-    }
-    CopyText(records[count].path, path, kPathSize);
-    records[count].written = written;
-    ++count;
+    // A later entry of that name that is not written leaves the copy an
+    // earlier one wrote (a replacement that fails keeps it).
+    record->written = record->written || written;
 }
 
 ProgramWatch::State ProgramWatch::StateOf(const char* programPath) const
 {
-    for (int i = 0; i < count; ++i) {
-        if (PlaceOfPath(programPath, records[i].path) == PathPlace::Same) {
-            return records[i].written ? Written : NotWritten;
-        }
+    const Record* record = Find(programPath);
+    if (record != nullptr) {
+        return record->written ? Written : NotWritten;
     }
     return overflow ? NotWritten : NotHeld;
 }

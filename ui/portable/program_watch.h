@@ -38,6 +38,7 @@ private:
         bool written;
     };
     bool CommandCouldName(const char* path) const;
+    Record* Find(const char* path) const;
 
     const char* destination;
     const char* command;
