@@ -29,6 +29,7 @@ const char* const kExtractUsage =
     "                         and extracted as %XX\n"
     "  -q                     no progress bar\n"
     "  -h, --help             this text\n"
+    "  --version              the version\n"
     "\n"
     "Exit codes: 0 done, 1 warnings (entries skipped, attributes not set),\n"
     "2 error (damaged archive, CRC error, file not written), 7 bad command line,\n"
@@ -56,6 +57,8 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
             optionsEnd = true;
         } else if (arg == "-h" || arg == "--help") {
             options.showHelp = true;
+        } else if (arg == "--version") {
+            options.showVersion = true;
         } else if (arg == "-o") {
             if (!value(options.destination))
                 return false;
@@ -91,7 +94,7 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
             return false;
         }
     }
-    if (options.showHelp)
+    if (options.showHelp || options.showVersion)
         return true;
     if (positional.empty()) {
         error = "no command";

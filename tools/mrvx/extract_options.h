@@ -17,6 +17,7 @@ struct ExtractOptions {
     unsigned codePage = 1252; // of the names in the archive
     bool quiet = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::string& error);
