@@ -21,9 +21,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The self-extracting programs it makes run on Windows, or under Wine.
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
+    # (the first line, the summary, is CPACK_PACKAGE_DESCRIPTION_SUMMARY)
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-mrvpack makes MARVOK archives and self-extracting Windows programs (stored
+        "mrvpack makes MARVOK archives and self-extracting Windows programs (stored
 or PPMd-compressed entries, volumes, scrambling, a configuration string that
 presets the destination and starts a program afterwards). mrvx lists, tests
 and extracts such archives and programs on Linux. The package holds the

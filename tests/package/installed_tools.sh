@@ -13,6 +13,13 @@ set -u
 MODE=$1 INPUT=$2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mrv-installed-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+# Whether OUT begins with STUB: mrvpack writes the PE checksum of the whole
+# program into the stub's header, so those four bytes are left out.
+begins_with_stub() { # OUT STUB
+    size=$(stat -c %s "$2")
+    sum=$(( $(od -An -tu4 -j60 -N4 "$2" | tr -d ' ') + 88 ))
+    cmp -s -n $sum "$1" "$2" && cmp -s -i $((sum + 4)) -n $((size - sum - 4)) "$1" "$2"
+}
 fail() { echo "FAIL (installed $MODE): $*" >&2; exit 1; }
 
 case $MODE in
@@ -71,6 +78,14 @@ done
 "$ROOT/bin/mrvpack" --version | grep -Eq '^mrvpack [0-9]+\.[0-9]+\.[0-9]+$' || fail "mrvpack --version"
 [ "$("$ROOT/bin/mrvx" --version | cut -d' ' -f2)" = "$("$ROOT/bin/mrvpack" --version | cut -d' ' -f2)" ] ||
     fail "mrvx and mrvpack tell different versions"
+# The stub carries the same version in its version information.
+version=$("$ROOT/bin/mrvpack" --version | cut -d' ' -f2)
+for stub in mrvstub.exe mrvstub-x86_64.exe; do
+    for key in FileVersion ProductVersion; do
+        [ "$(strings -el "$ROOT/share/marvok/$stub" | awk -v k=$key 'found { print; exit } $0 == k { found = 1 }')" = "$version" ] ||
+            fail "$stub: no $key $version"
+    done
+done
 i686_machine=$(od -An -tx2 -j "$(od -An -tu4 -j60 -N4 "$ROOT/share/marvok/mrvstub.exe" | tr -d ' ')" \
                -N6 "$ROOT/share/marvok/mrvstub.exe" | awk '{print $3}')
 [ "$i686_machine" = 014c ] || fail "share/marvok/mrvstub.exe is not an i686 program ($i686_machine)"
@@ -84,7 +99,7 @@ printf 'a note\n' > "$SRC/lib/readme.txt"
 
 cd "$WORK" || exit 1
 "$ROOT/bin/mrvpack" -q --sfx setup.exe app/ > pack.log 2>&1 || fail "mrvpack --sfx exit $?: $(cat pack.log)"
-cmp -s -n "$(stat -c %s "$ROOT/share/marvok/mrvstub.exe")" setup.exe "$ROOT/share/marvok/mrvstub.exe" ||
+begins_with_stub setup.exe "$ROOT/share/marvok/mrvstub.exe" ||
     fail "setup.exe does not begin with the installed stub"
 "$ROOT/bin/mrvx" x -q -o out setup.exe > x.log 2>&1 || fail "mrvx x exit $?: $(cat x.log)"
 diff -r "$SRC" out > diff.log 2>&1 || fail "extracted tree differs: $(head -5 diff.log)"
@@ -110,7 +125,7 @@ while read -r beside shared expect; do
     *)
         [ $code = 0 ] || fail "stub beside=$beside shared=$shared: exit $code: $(cat pack.log)"
         [ "$expect" = i686 ] && want=$WORK/stub.keep || want=$OTHER
-        cmp -s -n "$(stat -c %s "$want")" setup.exe "$want" ||
+        begins_with_stub setup.exe "$want" ||
             fail "stub beside=$beside shared=$shared: not the $expect stub"
         ;;
     esac

@@ -15,6 +15,13 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 . "$MRV_ROOT/scripts/wine-env.sh"
 mrv_wine_prefix || exit 1
+# Whether OUT begins with STUB: mrvpack writes the PE checksum of the whole
+# program into the stub's header, so those four bytes are left out.
+begins_with_stub() { # OUT STUB
+    size=$(stat -c %s "$2")
+    sum=$(( $(od -An -tu4 -j60 -N4 "$2" | tr -d ' ') + 88 ))
+    cmp -s -n $sum "$1" "$2" && cmp -s -i $((sum + 4)) -n $((size - sum - 4)) "$1" "$2"
+}
 fail() { echo "FAIL (windows zip): $*" >&2; exit 1; }
 
 # Under C:\users\Public\Downloads, named per run: the zip's own folder name
@@ -36,6 +43,7 @@ for program in mrvpack.exe mrvx.exe mrvstub.exe; do
     objdump -f "$WORK/$top/$program" | grep -q 'file format pei-i386' || fail "$program is not i686"
     # Only DLLs every Windows has in its system folder.
     dlls=$(objdump -p "$WORK/$top/$program" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+    echo "$dlls" | grep -qx kernel32.dll || fail "no imports read from $program: $dlls"
     for dll in $dlls; do
         case $dll in
         kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | advapi32.dll | shell32.dll) ;;
@@ -44,15 +52,22 @@ for program in mrvpack.exe mrvx.exe mrvstub.exe; do
     done
 done
 
+# One version: the two tools say it, the stub's version information holds it.
+version=$(wine "$WORK/$top/mrvpack.exe" --version | tr -d '\r' | sed -n 's/^mrvpack //p')
+[ -n "$version" ] || fail "mrvpack.exe --version"
+[ "$(wine "$WORK/$top/mrvx.exe" --version | tr -d '\r')" = "mrvx $version" ] || fail "mrvx.exe --version"
+[ "$(strings -el "$WORK/$top/mrvstub.exe" | awk '$0 == "FileVersion" { getline; print; exit }')" = "$version" ] ||
+    fail "mrvstub.exe: no FileVersion $version"
+
 SRC=$WORK/app
 mkdir -p "$SRC/sub"
 printf 'first\r\n' > "$SRC/one.txt"
 python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 40)' > "$SRC/sub/bytes.bin"
 
 cd "$WORK/$top" || exit 1
-wine mrvpack.exe -q --sfx "$(win setup.exe)" "$(win app)\\" > "$WORK/pack.log" 2>&1 ||
+wine "$WORK/$top/mrvpack.exe" -q --sfx "$(win setup.exe)" "$(win app)\\" > "$WORK/pack.log" 2>&1 ||
     fail "mrvpack.exe --sfx exit $?: $(cat "$WORK/pack.log")"
-cmp -s -n "$(stat -c %s mrvstub.exe)" "$WORK/setup.exe" mrvstub.exe ||
+begins_with_stub "$WORK/setup.exe" mrvstub.exe ||
     fail "setup.exe does not begin with the zip's stub"
 
 cd "$WORK" || exit 1
