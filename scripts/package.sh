@@ -14,6 +14,7 @@
 set -eu
 MRV_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$MRV_ROOT/build/package}
+"$MRV_ROOT/scripts/install-deps.sh" || { echo "installing the dependencies failed" >&2; exit 2; }
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 BUILD=$OUT/build

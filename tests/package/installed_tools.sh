@@ -59,6 +59,12 @@ deb)
     done
     for page in mrvpack mrvx; do
         gzip -t "$ROOT/share/man/man1/$page.1.gz" || fail "man page $page is not gzip"
+        # What lintian asks of man pages: man formats them without a warning.
+        if command -v man >/dev/null 2>&1; then
+            warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+                man --warnings -E UTF-8 -l -Tutf8 -Z "$ROOT/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || fail "man page $page: $warnings"
+        fi
     done
     for tool in mrvpack mrvx; do
         readelf -S "$ROOT/bin/$tool" | grep -Eq '\.(symtab|debug_info)' && fail "$tool is not stripped"
