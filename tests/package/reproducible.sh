@@ -33,7 +33,9 @@ for first in "$FIRST"/*.deb "$FIRST"/*.zip; do
         ;;
     *.zip)
         unzip -q "$first" -d "$WORK/$name/1" && unzip -q "$second" -d "$WORK/$name/2" || fail "unzip $name"
-        TZ=UTC zipinfo -T "$first" | awk '$NF !~ /\/$/ && NF > 6 { print $(NF - 1) }' > "$WORK/times"
+        # (entry lines only, files and folders: they begin with the mode)
+        TZ=UTC zipinfo -T "$first" | awk '$1 ~ /^[-d][-r][-w]/ { print $(NF - 1) }' > "$WORK/times"
+        [ -s "$WORK/times" ] || fail "no times read from $name"
         times=$(sort -u "$WORK/times")
         ;;
     esac
