@@ -31,6 +31,8 @@ bool ArchiveReader::ReadMainHeader()
     free(mainHeader.extraBlock);
     free(mainHeader.comment);
     mainHeader = MainHeader();
+    if (volumeIndex == 0)
+        namesCodePage = 0;
 
     // The signature has been read by the scan that found it.
     uint8_t raw[kMainHeaderSize];
@@ -53,6 +55,10 @@ bool ArchiveReader::ReadMainHeader()
         if (!read)
             return false;
     }
+    // A further volume's record, were it to differ, changes nothing: names
+    // read under one code page stay under it for the whole walk.
+    if (volumeIndex == 0)
+        namesCodePage = ParseCodePageRecord(mainHeader.extraBlock, mainHeader.extraLength);
     if (mainHeader.commentLength != 0) {
         void* block = nullptr;
         bool read = ReadBlock(mainHeader.commentLength, 1, &block);

@@ -92,6 +92,10 @@ public:
     // The main header's comment as stored (null for none).
     const char* Comment() const;
     bool IsSolid() const { return (mainHeader.archiveFlags & kArchiveSolid) != 0; }
+    // After ReadComment or Open: the code page the first volume's "CP"
+    // record gives for the names and the comment, or 0 when there is none
+    // (the names are then in the machine's legacy ANSI code page).
+    uint32_t NamesCodePage() const { return namesCodePage; }
     // Reads the next entry's header, following volume-end headers.
     EntryStep NextEntry();
     // True when the last NextEntry stopped at the end record rather than at
@@ -99,23 +103,22 @@ public:
     bool AtEndRecord() const { return endRecordSeen; }
     EntryInfo Entry() const;
     // Reads the current entry's data in every volume it spans, unscrambled
-    // and decoded, to `sink` (null: checked only, with no progress shown).
-    // False when it could not be read or the sink refused it.
+    // and decoded, to `sink` (null: checked only, with no progress shown),
+    // and passes over the stored bytes the decoder left, so that the next
+    // header is read where the header's stored size says it starts. False
+    // when the data could not be read or the sink refused it.
     bool ReadData(EntrySink* sink);
     // After ReadData: whether the data's CRC-32 is the header's.
     bool CrcMatches() const { return runningCrc == localHeader.crc; }
     // Whether the part of the entry read last is scrambled: a CRC mismatch
     // then says "wrong password" rather than "damaged".
     bool DataScrambled() const { return (localHeader.entryFlags & kEntryScrambled) != 0; }
-    // After ReadData: passes over stored bytes that the decoder left (it
-    // stops at the unpacked size), so that the next header is read where it
-    // starts.
-    bool PassOverDataLeft();
     // Passes over the current entry's data in every volume it spans (asking
     // for a missing one), so that the next header is read where it starts.
     // `storedTotal`, when given, grows by each part's stored size.
     bool PassOverData(uint64_t* storedTotal = nullptr) { return PassOverEntryData(storedTotal); }
-    // Set when a volume the current entry's data goes on in was refused.
+    // Set when a volume the current entry's data goes on in was refused or
+    // could not be read: the walk cannot go on after the entry.
     bool VolumeRefused() const { return cancelRequested != 0; }
     // How many times the walk went on in the next volume.
     uint32_t VolumeSwitches() const { return volumeIndex; }
@@ -145,6 +148,9 @@ private:
     bool SkipStoredData();
     // localHeader is then the entry's last part.
     bool PassOverEntryData(uint64_t* storedTotal);
+    // The same from the current position, `remainingStored` bytes before the
+    // end of this volume's part.
+    bool PassOverRest(uint64_t* storedTotal);
     uint8_t FillInput(IoBuffers& io) override;
     bool FlushOutput(IoBuffers& io) override;
     bool StopRequested() override { return stopRequested; }
@@ -181,12 +187,15 @@ private:
     uint32_t runningCrc = 0;
     uint8_t scrambleKey[8] = {};
     uint32_t volumeIndex = 0;
+    uint32_t namesCodePage = 0;
 
     uint32_t remainingStored = 0;
     uint32_t modelSizeMiB = 0;
     // Set when the sink refused the entry's data: nothing more of it is
     // delivered.
     int writeFailed = 0;
+    // Set when the archive's file ended before the entry's stored size did.
+    bool inputCut = false;
     // Set when the display said the user wants to stop: the entry's data
     // ends after the block delivered then.
     bool stopRequested = false;

@@ -12,6 +12,16 @@ bool ArchiveReader::ReadData(EntrySink* to)
 {
     bool pumped = PumpEntryData(to);
     sink = nullptr;
+    // The header's stored size frames the entry, not the coded stream: a
+    // decoder that is done before the stored bytes are leaves the rest, which
+    // may go on into later volumes. Without passing over it, the next header
+    // would be looked for inside it. After input cut short the next header
+    // is out of reach anyway, and no volume is asked for in vain.
+    if (pumped && !inputCut && !PassOverRest(nullptr)) {
+        // The data is judged by its CRC; only the walk ends after it.
+        localHeader.entryFlags = static_cast<uint8_t>(localHeader.entryFlags & ~kEntryContinues);
+        cancelRequested = 1;
+    }
     return pumped;
 }
 
@@ -30,6 +40,7 @@ bool ArchiveReader::PumpEntryData(EntrySink* to)
     remainingStored = localHeader.storedSize;
     runningCrc = 0;
     writeFailed = 0;
+    inputCut = false;
 
     switch (localHeader.method) {
     case kMethodStored:
@@ -106,11 +117,6 @@ bool ArchiveReader::CopyStoredFromViews()
     return archiveFile->Skip(delivered) && written;
 }
 
-bool ArchiveReader::PassOverDataLeft()
-{
-    return remainingStored == 0 || archiveFile->Skip(remainingStored);
-}
-
 bool ArchiveReader::SkipStoredData()
 {
     // Nothing is written: the entry's file stays empty and its CRC is 0.
@@ -122,15 +128,23 @@ bool ArchiveReader::SkipStoredData()
 // later entry is lost: the entry is followed into each volume it goes on in.
 bool ArchiveReader::PassOverEntryData(uint64_t* storedTotal)
 {
+    remainingStored = localHeader.storedSize;
+    return PassOverRest(storedTotal);
+}
+
+bool ArchiveReader::PassOverRest(uint64_t* storedTotal)
+{
     for (;;) {
-        if (!archiveFile->Skip(localHeader.storedSize))
+        if (!archiveFile->Skip(remainingStored))
             return false;
         if (storedTotal != nullptr)
-            *storedTotal += localHeader.storedSize;
+            *storedTotal += remainingStored;
+        remainingStored = 0;
         if ((localHeader.entryFlags & kEntryContinues) == 0)
             return true;
         if (!SwitchVolume())
             return false;
+        remainingStored = localHeader.storedSize;
     }
 }
 
@@ -148,8 +162,10 @@ uint8_t ArchiveReader::FillInput(IoBuffers& io)
     for (;;) {
         uint32_t room = kChunkSize - count;
         uint32_t wanted = remainingStored < room ? remainingStored : room;
-        if (wanted != 0 && archiveFile->Read(io.inBuffer + count, wanted) != wanted)
+        if (wanted != 0 && archiveFile->Read(io.inBuffer + count, wanted) != wanted) {
+            inputCut = true;
             return NoInput(io);
+        }
         count += wanted;
         remainingStored -= wanted;
         if (remainingStored != 0 || (localHeader.entryFlags & kEntryContinues) == 0)

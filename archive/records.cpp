@@ -133,6 +133,32 @@ bool ParseExtraField(const uint8_t* field, uint32_t length, FileTime times[3])
     return found;
 }
 
+uint32_t ParseCodePageRecord(const uint8_t* block, uint32_t length)
+{
+    uint32_t offset = 0;
+    while (block != nullptr && length - offset >= kSubRecordHeaderSize) {
+        uint16_t tag = LoadU16(block + offset + kSubRecordTagOffset);
+        uint32_t dataLength = LoadU16(block + offset + kSubRecordLengthOffset);
+        if (dataLength > length - offset - kSubRecordHeaderSize)
+            return 0;
+        if (tag == kCodePageTag) {
+            // A record of another size is not one this reader can trust to
+            // mean what it says: the names then go by the legacy default.
+            if (dataLength != kCodePageDataSize)
+                return 0;
+            return LoadU16(block + offset + kSubRecordHeaderSize);
+        }
+        offset += kSubRecordHeaderSize + dataLength;
+    }
+    return 0;
+}
+
+void EncodeCodePageRecord(uint16_t codePage, uint8_t raw[kCodePageRecordSize])
+{
+    EncodeSubRecordHeader(kCodePageTag, kCodePageDataSize, raw);
+    StoreU16(raw + kSubRecordHeaderSize, codePage);
+}
+
 // ---- coding parameters: bits 0-3 order - 1, bits 4-11 MiB - 1 ----
 
 int CodingOrder(uint32_t codingParameters)

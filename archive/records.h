@@ -80,6 +80,16 @@ enum {
     kUtWriteTime = 2, // the last-write time is the third
 };
 
+// The main header's extra block holds sub-records of the same layout. "CP"
+// names the code page of the entry names and the comment, a 16-bit Windows
+// code page number (65001 for UTF-8). An archive without it is in the legacy
+// ANSI code page of the machine that reads it, as archives always were.
+enum {
+    kCodePageTag = 0x5043, // "CP"
+    kCodePageDataSize = 2,
+    kCodePageRecordSize = kSubRecordHeaderSize + kCodePageDataSize,
+};
+
 // ---- field values ----
 
 // Main header versions this reader takes; a later one is refused.
@@ -185,6 +195,14 @@ void EncodeUtRecord(const FileTime times[3], uint8_t data[kUtDataSize]);
 // walk, and a "UT" shorter than its 24 bytes is passed over like any other
 // tag. True when a "UT" was taken.
 bool ParseExtraField(const uint8_t* field, uint32_t length, FileTime times[3]);
+
+// The code page of a main header's extra block, or 0 when it has no usable
+// "CP" record. The first "CP" sub-record decides: one whose data is not
+// exactly 2 bytes, or says 0, counts as none. Never reads past `length`; a
+// sub-record that claims more than is left ends the walk.
+uint32_t ParseCodePageRecord(const uint8_t* block, uint32_t length);
+// The "CP" sub-record, header and data, for a code page of 1 to 65535.
+void EncodeCodePageRecord(uint16_t codePage, uint8_t raw[kCodePageRecordSize]);
 
 // ---- coding parameters of a compressed entry ----
 

@@ -1,6 +1,7 @@
 // The walk over the entries of one run, and the one-entry step: the reader
 // says what each entry is and delivers its data, the target decides where it
-// goes and writes it.
+// goes and writes it. A test takes the same steps with nothing placed, a
+// listing the same walk with the data passed over.
 #include "extract/extract_all.h"
 
 #include "archive/archive_reader.h"
@@ -19,6 +20,13 @@ public:
 
 private:
     ExtractionTarget& target;
+};
+
+// A test's data goes nowhere; it is still decoded, checked and shown as
+// progress like an extraction's.
+class DiscardSink final : public EntrySink {
+public:
+    bool Take(const uint8_t*, uint32_t) override { return true; }
 };
 
 struct Run {
@@ -54,24 +62,59 @@ static void ShownLongName(const char* head, char* shown)
     CopyText(shown + (end - head), kCutMark, sizeof kCutMark);
 }
 
+// A stored name that did not convert, as a message may show it: its bytes
+// outside printable ASCII as %XX, since they mean nothing here.
+static void ShownUnconvertedName(const char* stored, char* shown)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    uint32_t at = 0;
+    for (const char* p = stored; *p != '\0' && at + 4 <= kPathSize; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7F && c != '%') {
+            shown[at++] = static_cast<char>(c);
+        } else {
+            shown[at++] = '%';
+            shown[at++] = kHex[c >> 4];
+            shown[at++] = kHex[c & 15];
+        }
+    }
+    shown[at] = '\0';
+}
+
+// The target names what it places (the stored-path answer); a run that places
+// nothing keeps the name as it is, and asks nothing.
+static const char* Named(Run& run, const char* name)
+{
+    return run.job.mode == ExtractMode::Write ? run.target.NameEntry(name) : name;
+}
+
 // The one place where an entry's stored name becomes the name it is placed
 // and shown under (before the stored-path answer takes its root off). It is
 // converted before it is placed, so that the containment check reads the very
-// bytes the files are made under. Null when the converted name does not fit:
+// bytes the files are made under. Null when it has no usable converted name:
 // the entry is then left out with a warning, as a stored name too long is.
 static const char* NameToPlace(Run& run, const EntryInfo& entry, char* converted)
 {
     if (run.job.convertName == nullptr)
-        return run.target.NameEntry(entry.name);
-    if (!run.job.convertName(entry.name, converted, kPathSize)) {
+        return Named(run, entry.name);
+    switch (run.job.convertName(run.reader.NamesCodePage(), entry.name, converted, kPathSize)) {
+    case NameConversion::Converted:
+        return Named(run, converted);
+    case NameConversion::TooLong:
         run.reporter.Report(run.job.owner, KindWarning, IdNameTooLong, entry.name);
         return nullptr;
+    case NameConversion::NotConverted:
+        break;
     }
-    return run.target.NameEntry(converted);
+    char shown[kPathSize];
+    ShownUnconvertedName(entry.name, shown);
+    run.reporter.Report(run.job.owner, KindWarning, IdNameNotConverted, shown);
+    return nullptr;
 }
 
-// One entry: placed and written when `write`, else (a declined entry of a
-// solid archive, whose model later entries need) only decoded and checked.
+// One entry: placed and written when `write`, else (a test, or a declined
+// entry of a solid archive, whose model later entries need) only decoded and
+// checked. The one place where an entry's data is judged.
 static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, bool write)
 {
     ExtractionTarget& target = run.target;
@@ -95,8 +138,14 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
         return run.reader.PassOverData();
     }
 
-    TargetSink sink(target);
-    if (!run.reader.ReadData(write ? &sink : nullptr)) {
+    TargetSink written(target);
+    DiscardSink discarded;
+    EntrySink* sink = nullptr;
+    if (write)
+        sink = &written;
+    else if (run.job.mode == ExtractMode::Discard)
+        sink = &discarded;
+    if (!run.reader.ReadData(sink)) {
         if (write)
             target.Close(OutputFailed);
         return false;
@@ -117,12 +166,30 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
     return placed;
 }
 
+// Described once its data is passed over, unread, in every volume it spans.
+static bool ListEntry(Run& run, const EntryInfo& entry)
+{
+    const uint32_t switchesBefore = run.reader.VolumeSwitches();
+    uint64_t storedTotal = 0;
+    if (!run.reader.PassOverData(&storedTotal))
+        return false;
+    if (entry.name[0] != '\0')
+        ++run.outcome.entries;
+    run.job.lister->Entry(entry, storedTotal, 1 + (run.reader.VolumeSwitches() - switchesBefore));
+    return true;
+}
+
 static int ExtractEntries(Run& run)
 {
     ArchiveReader& reader = run.reader;
     ExtractionTarget& target = run.target;
     if (!reader.Open(run.job.password))
         return 0;
+    run.outcome.opened = true;
+    const bool listing = run.job.mode == ExtractMode::List;
+    const bool writing = run.job.mode == ExtractMode::Write;
+    if (listing)
+        run.job.lister->Archive(reader.Comment(), reader.IsSolid());
     int result = 1;
     for (;;) {
         EntryStep step = reader.NextEntry();
@@ -134,16 +201,24 @@ static int ExtractEntries(Run& run)
         }
         run.outcome.crcFailed = false;
         const EntryInfo entry = reader.Entry();
+        if (listing) {
+            if (!ListEntry(run, entry)) {
+                result = 0;
+                break;
+            }
+            continue;
+        }
         const bool named = entry.name[0] != '\0';
         char converted[kPathSize];
         const char* name = named ? NameToPlace(run, entry, converted) : "";
+        const bool leftOut = named && name == nullptr;
         if (named) {
             ++run.outcome.entries;
-            if (name == nullptr) {
+            if (leftOut) {
                 // No usable local name: passed over or only decoded below.
                 target.LeaveOut();
                 name = entry.name;
-            } else if (!ExtractEntry(run, entry, name, true)) {
+            } else if (!ExtractEntry(run, entry, name, writing)) {
                 result = 0;
             }
         } else if (entry.nameTooLong) {
@@ -163,7 +238,7 @@ static int ExtractEntries(Run& run)
             // passed over so that the next header is read where it starts.
             if (!reader.PassOverData())
                 result = 0;
-        } else if (target.Skipped()) {
+        } else if (leftOut || (writing && target.Skipped())) {
             // Later entries of a solid archive depend on this one's model:
             // it is decoded and checked without being written.
             if (reader.IsSolid() ? !ExtractEntry(run, entry, name, false) : !reader.PassOverData())
@@ -190,7 +265,7 @@ int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcom
     const unsigned failuresBefore = reporter.Failures();
     ArchiveReader reader(job.archivePath, job.owner, reporter);
     int result = 0;
-    if (reader.PrepareFiles() && job.mode != 1) {
+    if (reader.PrepareFiles()) {
         reader.SetDisplay(job.display);
         // The target's file is closed before the reader's release moves the
         // current directory.

@@ -1,6 +1,7 @@
 // One extraction run: the archive's reader walks the entries and the
 // extraction target places each one, with every message going to the run's
-// reporter. The self-extractor and `mrvx x` both extract through here.
+// reporter. The self-extractor and `mrvx x` extract through here, `mrvx t`
+// tests and `mrvx l` lists through the same walk.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,40 @@
 #include "report/user_interface.h"
 
 class Reporter;
+struct EntryInfo;
+
+// What a run does with each entry. One walk serves all three, so that what
+// the extraction finds, a test or a listing finds too.
+enum class ExtractMode {
+    Write,   // placed under the destination and written
+    Discard, // read, decoded and checked as for Write; nothing is placed or written
+    List,    // described to the job's lister; its data is passed over unread
+};
+
+// Told of the archive as a listing walks it.
+class EntryLister {
+public:
+    // Once, after the main header was read; `comment` is null when there is none.
+    virtual void Archive(const char* comment, bool solid) = 0;
+    // Each entry, nameless ones too, once its data in every volume was passed
+    // over: `storedTotal` bytes in `parts` parts.
+    virtual void Entry(const EntryInfo& entry, uint64_t storedTotal, uint32_t parts) = 0;
+
+protected:
+    ~EntryLister() = default;
+};
+
+enum class NameConversion {
+    Converted,
+    TooLong,      // the converted name does not fit
+    NotConverted, // not valid in its code page, or no form here for a character
+};
 
 // Turns an entry's stored name into the name its files are made under, in
-// `name` (`size` bytes), e.g. from the archive's code page to the local
-// encoding; false when that name does not fit.
-using EntryNameConverter = bool (*)(const char* storedName, char* name, uint32_t size);
+// `name` (`size` bytes): from the code page the archive records for its names
+// (`namesCodePage`, 0 when it records none) to the local encoding.
+using EntryNameConverter = NameConversion (*)(uint32_t namesCodePage, const char* storedName,
+                                              char* name, uint32_t size);
 
 struct ExtractJob {
     const char* archivePath = "";
@@ -24,13 +54,15 @@ struct ExtractJob {
     // Owns the run's boxes when there is no display.
     WindowHandle owner = nullptr;
     ProgressDisplay* display = nullptr; // may be null
-    int32_t mode = 0;                   // 0 extract; 1 extract nothing and return 0
-    int32_t entryLimit = -1;            // -1: every entry
+    ExtractMode mode = ExtractMode::Write;
+    EntryLister* lister = nullptr; // needed by ExtractMode::List
+    int32_t entryLimit = -1;       // -1: every entry
     // Null: the stored name is placed as it is.
     EntryNameConverter convertName = nullptr;
 };
 
 struct ExtractOutcome {
+    bool opened = false;    // the archive's main header was read
     uint32_t entries = 0;   // named entries met
     bool crcFailed = false; // the run stopped at an entry whose data is damaged
 };

@@ -50,7 +50,7 @@ public:
 
 bool ArchiveSeeds(const std::string& folder)
 {
-    std::vector<ArchiveWriter> archives(10);
+    std::vector<ArchiveWriter> archives(14);
     archives[0].Add(StoredEntry("a.txt", Text(300, 1)));
     archives[1].Add(CompressedEntry("a.txt", Text(3000, 2), 6, 1));
     archives[1].Add(CompressedEntry("b.bin", Text(500, 3), 16, 1));
@@ -81,6 +81,20 @@ bool ArchiveSeeds(const std::string& folder)
     archives[9].Add(DirectoryEntry("."));
     archives[9].Add(StoredEntry("//srv/share/x", Text(10, 16)));
     archives[9].Add(CompressedEntry("p/q//r.bin", Text(900, 17), 6, 1));
+    // The names' code page in the main header's extra block: UTF-8 names,
+    // one of them not UTF-8; a record among others; records a reader must
+    // take for none (code page 0, a length that runs past the block).
+    archives[10].mainHeader.codePage = 65001;
+    archives[10].Add(StoredEntry("\xe6\x97\xa5\\\xf0\x9f\x98\x80.txt", Text(20, 18)));
+    archives[10].Add(StoredEntry("caf\xe9\\\xe6\\x", Text(20, 19)));
+    archives[11].mainHeader.codePage = 1251;
+    AppendUtRecord(archives[11].mainHeader.extraBlock, 1, 2, 3);
+    archives[11].mainHeader.comment = "@@1|{DEFAULT}|\xcf\xf0\xe8\xe2\xe5\xf2";
+    archives[11].Add(StoredEntry("\xcf\xf0\xe8\xe2\xe5\xf2\\\xec\xe8\xf0", Text(20, 20)));
+    AppendSubRecord(archives[12].mainHeader.extraBlock, 0x5043, Bytes(2, 0));
+    archives[12].Add(StoredEntry("a", Text(10, 21)));
+    archives[13].mainHeader.extraBlock = {'C', 'P', 9, 0, 0xE9, 0xFD};
+    archives[13].Add(StoredEntry("\xe9", Text(10, 22)));
     int n = 0;
     for (ArchiveWriter& writer : archives) {
         Bytes body;

@@ -23,4 +23,6 @@ enum StringId {
     IdNoModel = 229,
     IdUnsafeName = 230,
     IdNameTooLong = 231,
+    IdNameNotConverted = 234,
+    IdPathNotRepresentable = 235,
 };

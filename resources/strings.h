@@ -29,6 +29,8 @@
     X(230, "Le nom %s d\351signe un p\351riph\351rique, un flux ou finit par un point ou une espace sous Windows : le fichier n'est pas extrait.") \
     X(231, "Nom trop long, fichier ignor\351 : %s") \
     X(232, "Options de la ligne de commande :\n\n/S\tsans fen\352tre ni question ; un fichier existant est gard\351 (sauf avec /Y)\n/D=dossier\tdossier de destination : le reste de la ligne\n/Y\tremplace les fichiers existants sans demander\n/N\textrait seulement : aucun programme n'est lanc\351\n/?\tcette liste\n\nCode de sortie : 0 r\351ussite, 1 avertissement, 2 erreur.") \
-    X(233, "L'extraction n'est pas termin\351e. Voulez-vous l'arr\352ter ?\nLe fichier en cours d'extraction restera incomplet ; un fichier qu'il devait remplacer reste tel qu'il \351tait.")
+    X(233, "L'extraction n'est pas termin\351e. Voulez-vous l'arr\352ter ?\nLe fichier en cours d'extraction restera incomplet ; un fichier qu'il devait remplacer reste tel qu'il \351tait.") \
+    X(234, "Le nom %s ne s'\351crit pas en caract\350res de ce syst\350me : le fichier n'est pas extrait.") \
+    X(235, "Le chemin %s ne peut pas s'\351crire dans le jeu de caract\350res de ce syst\350me (il faut Windows 10 version 1903 ou plus r\351cent) : rien n'est extrait.")
 
 #endif

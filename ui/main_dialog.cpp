@@ -6,6 +6,7 @@
 #include "extract/extract_all.h"
 #include "platform/platform.h"
 #include "ui/app.h"
+#include "ui/archive_text.h"
 #include "ui/file_dialog.h"
 #include "report/message_reporter.h"
 #include "report/message_text.h"
@@ -82,7 +83,7 @@ INT_PTR MainDialog::Initialize()
     uint32_t commentLength;
     // The reader keeps the comment's bytes (and a zero after them) until it goes.
     if (reader->ReadComment(comment, commentLength) && IsConfigurationString(comment)) {
-        ApplyConfiguration(*this, comment, title);
+        ApplyArchiveConfiguration(reader->NamesCodePage(), comment, commentLength, title);
     }
     delete reader;
     // /D= comes after the configuration and wins over it; a relative path is
@@ -105,6 +106,26 @@ INT_PTR MainDialog::Initialize()
     return 1;
 }
 
+// The configuration's texts (destination, title, about text, command) are in
+// the archive's code page. A comment that does not convert as a whole is not
+// applied at all: a part of it could start a program with a look-alike name.
+void MainDialog::ApplyArchiveConfiguration(uint32_t codePage, const char* comment, uint32_t length,
+                                           char* title)
+{
+    // A UTF-16 unit, made of one byte at least, takes three bytes at most in UTF-8.
+    const uint32_t size = length * 3 + 1;
+    char* converted = new (std::nothrow) char[size];
+    if (converted == nullptr) {
+        return;
+    }
+    if (ConvertArchiveText(ArchiveTextCodePage(codePage), comment, static_cast<int>(length),
+                           converted, static_cast<int>(size)) == NameConversion::Converted &&
+        IsConfigurationString(converted)) {
+        ApplyConfiguration(*this, converted, title);
+    }
+    delete[] converted;
+}
+
 void MainDialog::Extract()
 {
     Reporter reporter(RunUserInterface());
@@ -113,6 +134,7 @@ void MainDialog::Extract()
     job.destination = destination;
     job.owner = window;
     job.display = this;
+    job.convertName = ConvertStoredName;
     // The window answers during the run; these two must not start another
     // run or change its destination meanwhile.
     EnableWindow(GetDlgItem(window, kExtractButton), FALSE);

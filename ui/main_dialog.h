@@ -41,6 +41,8 @@ public:
 
 private:
     INT_PTR Initialize();
+    void ApplyArchiveConfiguration(uint32_t codePage, const char* comment, uint32_t length,
+                                   char* title);
     void Extract();
     void ChooseFolder();
     void Refresh(bool now);

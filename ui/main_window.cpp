@@ -1,13 +1,17 @@
 // Program entry, the main window that hosts the main dialog, and the loop.
 #include <windows.h>
 
-#include "report/user_interface.h"
+#include "pathutil/pathutil.h"
 #include "platform/win32/instance_win32.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
+#include "report/user_interface.h"
 #include "resources/dialog_ids.h"
 #include "ui/app.h"
 #include "ui/main_dialog.h"
 #include "ui/scripted_run.h"
 #include "ui/system_libraries.h"
+#include "ui/system_paths.h"
 #include "ui/win32_user_interface.h"
 
 HINSTANCE instanceHandle = nullptr;
@@ -144,6 +148,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int showComma
             ShowSwitchesBox();
         }
         return commandSwitches.invalid ? kExitFatal : kExitSuccess;
+    }
+    // Nothing is opened or written under a look-alike of the user's path.
+    char withoutForm[kPathSize];
+    if (FindPathWithoutForm(withoutForm, sizeof withoutForm)) {
+        Reporter reporter(RunUserInterface());
+        reporter.Report(nullptr, KindFatalError, IdPathNotRepresentable, withoutForm);
+        return commandSwitches.present ? kExitFatal : kExitSuccess;
     }
     if (RegisterMainWindowClass(instance) == 0) {
         return 0;

@@ -345,4 +345,52 @@ TEST(ReadComment, ComesFromAnAppendedArchiveToo)
     EXPECT_EQ(std::string(comment, length), "@@auto");
 }
 
+// The names' code page comes from the main header's "CP" record, read with
+// the comment or by Open, in a plain archive and an appended one alike.
+TEST(NamesCodePage, ComesFromTheMainHeadersRecord)
+{
+    struct Case {
+        const char* what;
+        uint16_t codePage; // 0: no record written
+        Bytes extraAfter;
+        bool appended;
+        uint32_t expected;
+    } cases[] = {
+        {"no record", 0, {}, false, 0},
+        {"UTF-8", 65001, {}, false, 65001},
+        {"1251 in an appended archive, other records after it", 1251, Bytes(12, 0), true, 1251},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        writer.mainHeader.codePage = c.codePage;
+        writer.mainHeader.extraBlock = c.extraAfter;
+        writer.mainHeader.comment = "@@about";
+        if (c.appended)
+            writer.prefix = ProgramImage(3000);
+        writer.Add(StoredEntry("a.txt", TextBytes("a")));
+        ASSERT_TRUE(run.Write(writer));
+        Reporter reporter(&run.ui);
+        {
+            ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
+            EXPECT_EQ(reader.NamesCodePage(), 0u); // nothing read yet
+            const char* comment = nullptr;
+            uint32_t length = 0;
+            ASSERT_TRUE(reader.ReadComment(comment, length));
+            EXPECT_EQ(reader.NamesCodePage(), c.expected);
+            EXPECT_EQ(std::string(comment, length), "@@about");
+        }
+        ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
+        ASSERT_TRUE(reader.PrepareFiles());
+        ASSERT_TRUE(reader.Open(""));
+        EXPECT_EQ(reader.NamesCodePage(), c.expected);
+        ASSERT_EQ(reader.NextEntry(), EntryFound);
+        EXPECT_STREQ(reader.Entry().name, "a.txt");
+        reader.Close();
+        reader.ReleaseFiles();
+        EXPECT_TRUE(run.ui.messages.empty());
+    }
+}
+
 } // namespace

@@ -66,7 +66,7 @@ struct Extraction {
     bool Write(ArchiveWriter& writer) { return writer.WriteFile(NativePath(archive)); }
 
     // ExtractAll on the archive file as it stands, as the program runs it.
-    int RunFile(int32_t entryLimit = -1, int mode = 0)
+    int RunFile(int32_t entryLimit = -1, ExtractMode mode = ExtractMode::Write)
     {
         Reporter reporter(userInterface);
         ExtractJob job;

@@ -265,15 +265,40 @@ TEST(ExtractionLoop, DeclinedAndRefusedEntriesDoNotFailTheRun)
     }
 }
 
-TEST(ExtractionLoop, ModeOneExtractsNothing)
+// A test run: every entry read and judged as the extraction would, nothing
+// made under the destination, no question asked of a stored absolute path.
+TEST(ExtractionLoop, DiscardChecksEverythingAndWritesNothing)
 {
-    Extraction run;
-    ArchiveWriter writer;
-    writer.Add(StoredEntry("a.txt", TextBytes("a")));
-    ASSERT_TRUE(run.Write(writer));
-    EXPECT_EQ(run.RunFile(-1, 1), 0);
-    EXPECT_FALSE(run.Exists("a.txt"));
-    EXPECT_TRUE(run.ui.messages.empty());
+    struct Case {
+        const char* what;
+        bool damaged;
+        int result;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"intact", false, 1, {}},
+        {"a CRC mismatch in the second entry", true, 0, {Box(2, 208, "b.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extraction run;
+        ArchiveWriter writer;
+        writer.Add(StoredEntry("C:\\rooted\\a.txt", TextBytes("a")));
+        WriterEntry second = CompressedEntry("b.txt", Pattern(70000), 6, 1);
+        if (c.damaged) {
+            second.useCrc = true;
+            second.crc = WriterCrc32(second.data) ^ 1;
+        }
+        writer.Add(second);
+        writer.Add(DirectoryEntry("dir"));
+        ASSERT_TRUE(run.Write(writer));
+        EXPECT_EQ(run.RunFile(-1, ExtractMode::Discard), c.result);
+        EXPECT_EQ(run.Boxes(), c.boxes);
+        EXPECT_TRUE(run.ui.questions.empty());
+        EXPECT_FALSE(std::filesystem::exists(NativePath(run.destination)));
+        // The data went through the reader: one step per block, one for
+        // a.txt and three for b.txt.
+        EXPECT_EQ(run.display.steps, 4);
+    }
 }
 
 // A declined entry of a solid archive is decoded without being written, so

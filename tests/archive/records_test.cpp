@@ -4,10 +4,13 @@
 // Faults caught: a field read from or written to the wrong offset or with
 // the wrong width; two fields swapped; the high and low halves of a "UT" time
 // swapped; a decoder that takes another record's signature or reads past its
-// record; coding parameters or stamps split at the wrong bits.
+// record; a code-page record looked for past its block, inside another
+// record's data, or taken at a size other than its own; coding parameters or stamps split at the
+// wrong bits.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "archive/records.h"
 
@@ -160,6 +163,49 @@ TEST(Records, UtTimesStoredHighHalfFirst)
     EncodeSubRecordHeader(kUtTag, kUtDataSize, header);
     const uint8_t utHeader[kSubRecordHeaderSize] = {'U', 'T', 24, 0};
     EXPECT_EQ(0, memcmp(header, utHeader, sizeof header));
+}
+
+TEST(Records, CodePageRecordInTheMainHeadersExtraBlock)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+        uint32_t codePage;
+    } cases[] = {
+        {"no block", {}, 0},
+        {"UTF-8 alone", {'C', 'P', 2, 0, 0xE9, 0xFD}, 65001},
+        {"after other tags",
+         {'X', 'Y', 0, 0, 'U', 'T', 3, 0, 1, 2, 3, 'C', 'P', 2, 0, 0xE3, 0x04},
+         1251},
+        // The bytes "CP" inside another record's data are not a record.
+        {"inside another record", {'X', 'Y', 6, 0, 'C', 'P', 2, 0, 0xE4, 0x04}, 0},
+        {"code page 0", {'C', 'P', 2, 0, 0, 0}, 0},
+        {"one data byte", {'C', 'P', 1, 0, 0xE4, 'X', 'Y', 0, 0}, 0},
+        {"three data bytes", {'C', 'P', 3, 0, 0xE4, 0x04, 0}, 0},
+        {"data cut by the block's end", {'C', 'P', 2, 0, 0xE4}, 0},
+        {"header cut by the block's end", {'X', 'Y', 0, 0, 'C', 'P', 2}, 0},
+        {"an earlier record claims more than the block",
+         {'X', 'Y', 7, 0, 'C', 'P', 2, 0, 0xE4, 0x04},
+         0},
+        {"the first of two decides",
+         {'C', 'P', 2, 0, 0xE3, 0x04, 'C', 'P', 2, 0, 0xE9, 0xFD},
+         1251},
+        {"a damaged record after it", {'C', 'P', 2, 0, 0xE4, 0x04, 'X', 'Y', 9, 0}, 1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.block.empty()) {
+            EXPECT_EQ(ParseCodePageRecord(nullptr, 0), c.codePage);
+            continue;
+        }
+        HeapCopy raw(c.block.data(), c.block.size());
+        EXPECT_EQ(ParseCodePageRecord(raw.data, static_cast<uint32_t>(c.block.size())), c.codePage);
+    }
+
+    uint8_t encoded[kCodePageRecordSize] = {};
+    EncodeCodePageRecord(65001, encoded);
+    const uint8_t utf8Record[kCodePageRecordSize] = {'C', 'P', 2, 0, 0xE9, 0xFD};
+    EXPECT_EQ(0, memcmp(encoded, utf8Record, sizeof encoded));
 }
 
 TEST(Records, CodingParametersBothWays)

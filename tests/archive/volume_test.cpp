@@ -204,6 +204,61 @@ TEST(VolumeExtraction, VolumeOfOnlyAVolumeEndHeaderIsPassedThrough)
     EXPECT_EQ(SourceLines(run.display), std::vector<std::string>({"test-000.mrv", "test-001.mrv"}));
 }
 
+// The names of a volume set are read under one code page, the first
+// volume's: a later volume whose record differs, or that has none, changes
+// nothing while the walk goes through it.
+TEST(VolumeExtraction, FirstVolumesCodePageHoldsForTheWholeSet)
+{
+    struct Case {
+        const char* what;
+        uint16_t first;
+        uint16_t later;
+    } cases[] = {
+        {"1251, then UTF-8", 1251, 65001},
+        {"UTF-8, then 1252", 65001, 1252},
+        {"none, then UTF-8", 0, 65001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both sets are cut at the same places, and a record takes the same
+        // room in each, so that the volumes can be mixed.
+        auto build = [](uint16_t codePage, std::vector<Bytes>& volumes) {
+            ArchiveWriter writer;
+            writer.mainHeader.codePage = codePage;
+            if (codePage == 0)
+                AppendSubRecord(writer.mainHeader.extraBlock, 0x5858, Bytes(2, 0));
+            writer.Add(StoredEntry("a.bin", Pattern(3000, 1)));
+            writer.Add(StoredEntry("b.bin", Pattern(100, 2)));
+            return writer.BuildVolumesAt({{0, 1000}, {1, 0}}, volumes);
+        };
+        std::vector<Bytes> firstSet;
+        std::vector<Bytes> laterSet;
+        ASSERT_TRUE(build(c.first, firstSet));
+        ASSERT_TRUE(build(c.later, laterSet));
+        ASSERT_EQ(firstSet.size(), 3u);
+        ASSERT_EQ(laterSet.size(), 3u);
+        Extraction run;
+        ASSERT_TRUE(WriteVolumes(run, {firstSet[0], laterSet[1], laterSet[2]}));
+
+        Reporter reporter(&run.ui);
+        ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
+        ASSERT_TRUE(reader.PrepareFiles());
+        ASSERT_TRUE(reader.Open(""));
+        EXPECT_EQ(reader.NamesCodePage(), c.first);
+        std::vector<std::string> names;
+        while (reader.NextEntry() == EntryFound) {
+            names.push_back(reader.Entry().name);
+            ASSERT_TRUE(reader.PassOverData());
+            EXPECT_EQ(reader.NamesCodePage(), c.first);
+        }
+        EXPECT_EQ(reader.VolumeSwitches(), 2u);
+        EXPECT_EQ(names, std::vector<std::string>({"a.bin", "b.bin"}));
+        reader.Close();
+        reader.ReleaseFiles();
+        EXPECT_TRUE(run.ui.messages.empty());
+    }
+}
+
 TEST(VolumeExtraction, SizeLimitedVolumesRoundTrip)
 {
     Extraction run;

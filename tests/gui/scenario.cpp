@@ -7,8 +7,6 @@
 const char kReplaceTitle[] = "Confirmation de remplacement de fichier";
 const char kMainTitle[] = "MARVOK Self-Extracting";
 
-namespace {
-
 void RemoveTree(const std::string& path)
 {
     WIN32_FIND_DATAA found;
@@ -31,6 +29,8 @@ void RemoveTree(const std::string& path)
     }
     RemoveDirectoryA(path.c_str());
 }
+
+namespace {
 
 std::string Visible(const std::string& text)
 {

@@ -98,5 +98,12 @@ extern const ScenarioEntry volumeScenarios[];
 extern const ScenarioEntry plantingScenarios[];
 extern const ScenarioEntry switchScenarios[];
 extern const ScenarioEntry responsiveScenarios[];
+extern const ScenarioEntry languageScenarios[];
 
 Bytes TextBytes(const std::string& text);
+// Deletes a folder and everything in it, read-only files included.
+void RemoveTree(const std::string& path);
+// Opens the folder chooser, selects `folderName` (a folder that exists in the
+// scenario's folder) in its list, confirms, and checks that the destination
+// line and the extraction follow the choice.
+void ChooseFolderThroughList(Scenario& s, const std::string& folderName);

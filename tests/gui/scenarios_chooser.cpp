@@ -10,13 +10,19 @@
 
 namespace {
 
-const char kChooserTitle[] = "Choisissez un r\351pertoire pour extraire vos fichiers";
+// The title as this driver reads it: in code page 1252, or in UTF-8 when the
+// driver runs with UTF-8 as its code page.
+const char* ChooserTitle()
+{
+    return GetACP() == CP_UTF8 ? "Choisissez un r\xC3\xA9pertoire pour extraire vos fichiers"
+                               : "Choisissez un r\351pertoire pour extraire vos fichiers";
+}
 const int kPathLine = 1013;
 
 HWND OpenChooser(Scenario& s, HWND& panel)
 {
     ClickItem(s.mainDialog, kFolderButton);
-    HWND chooser = s.WaitForBox(kChooserTitle);
+    HWND chooser = s.WaitForBox(ChooserTitle());
     if (chooser == nullptr) {
         return nullptr;
     }
@@ -103,9 +109,11 @@ bool SelectListItem(HANDLE process, HWND list, const char* name)
     return found;
 }
 
-void NavigateAndConfirm(Scenario& s)
+} // namespace
+
+void ChooseFolderThroughList(Scenario& s, const std::string& folderName)
 {
-    const std::string target = s.Path("cible");
+    const std::string target = s.Path(folderName);
     CreateDirectoryA(target.c_str(), nullptr);
     ArchiveWriter writer;
     writer.Add(StoredEntry("lisez-moi.txt", TextBytes("bonjour")));
@@ -129,8 +137,8 @@ void NavigateAndConfirm(Scenario& s)
         return;
     }
     SetFileName(chooser, "");
-    if (!s.Check(SelectListItem(s.program.info.hProcess, list, "cible"),
-                 "\"cible\" selected in the list")) {
+    if (!s.Check(SelectListItem(s.program.info.hProcess, list, folderName.c_str()),
+                 "\"" + folderName + "\" selected in the list")) {
         return;
     }
     ClickItem(chooser, IDOK);
@@ -149,6 +157,13 @@ void NavigateAndConfirm(Scenario& s)
     s.ExpectExit();
     s.Check(s.Exists(target + "\\lisez-moi.txt"), "extracted into the chosen folder");
     s.Check(!s.Exists(s.Path("lisez-moi.txt")), "nothing extracted into the old destination");
+}
+
+namespace {
+
+void NavigateAndConfirm(Scenario& s)
+{
+    ChooseFolderThroughList(s, "cible");
 }
 
 void Cancel(Scenario& s)

@@ -4,7 +4,9 @@
 // without /Y, or kept with it; /D= ignored, cut at a blank, or losing to the
 // configuration string; a CRC mismatch, a refused name or a kept file ending
 // with 0, a missing archive or an impossible destination with less than 2;
-// an unknown switch obeyed as no switch (extracting); the configured program
+// an unknown switch obeyed as no switch (extracting); the next header looked
+// for inside the bytes a compressed entry's stored size holds after its coded
+// stream, in one file or across volumes; the configured program
 // started under /N, or started in silence when it should have asked; the
 // switches box missing.
 #include <cstdio>
@@ -71,7 +73,41 @@ std::string Content(Scenario& s, const std::string& path)
     return s.ReadFile(path, content) ? content : "(missing)";
 }
 
-enum Archive { TwoFiles, DamagedFirst, EscapingName, StoredPath, NoArchive };
+// The archive as volumes beside `path`, cut at `cuts`.
+bool WriteVolumes(Scenario& s, ArchiveWriter& writer, const std::string& path,
+                  const std::vector<VolumeCut>& cuts)
+{
+    std::string stub;
+    std::vector<Bytes> volumes;
+    if (!s.Check(s.ReadFile(s.stubPath, stub), "stub read")) {
+        return false;
+    }
+    writer.prefix = TextBytes(stub);
+    if (!s.Check(writer.BuildVolumesAt(cuts, volumes), "volumes built")) {
+        return false;
+    }
+    const std::vector<std::string> paths = VolumePaths(path, volumes.size());
+    for (size_t i = 0; i < volumes.size() && i < paths.size(); ++i) {
+        if (!s.WriteFile(paths[i], std::string(volumes[i].begin(), volumes[i].end()))) {
+            return false;
+        }
+    }
+    return s.Check(paths.size() == volumes.size(), "volumes written: " + path);
+}
+
+enum Archive {
+    TwoFiles,
+    DamagedFirst,
+    EscapingName,
+    StoredPath,
+    // A compressed entry whose stored size holds 40,000 bytes after its coded
+    // stream: more than the decoder's one chunk.
+    FramedFirst,
+    // The same entry over three volumes, its rest beyond the volume where
+    // the decoder is done.
+    FramedFirstInVolumes,
+    NoArchive
+};
 
 void AddArchive(ArchiveWriter& writer, Archive archive, const std::string& folder)
 {
@@ -92,6 +128,13 @@ void AddArchive(ArchiveWriter& writer, Archive archive, const std::string& folde
         // A rooted name: without the user's yes it lands under the destination.
         writer.Add(StoredEntry(folder + "\\absolu\\x.txt", TextBytes("x")));
         break;
+    case FramedFirst:
+    case FramedFirstInVolumes: {
+        WriterEntry framed = CompressedEntry("cadre.txt", TextBytes(std::string(3000, 'c')), 6, 1);
+        framed.storedTail = Bytes(40000, 0x5A);
+        writer.Add(framed);
+        break;
+    }
     case NoArchive:
         return;
     }
@@ -122,6 +165,8 @@ void Silent(Scenario& s)
         {"crc", DamagedFirst, false, "/S", 1, "(missing)", false, ""},
         {"refused", EscapingName, false, "/S", 1, "nouveau", true, ""},
         {"stored_path", StoredPath, false, "/S", 0, "nouveau", true, ""},
+        {"framed", FramedFirst, false, "/S", 0, "nouveau", true, ""},
+        {"framed_volumes", FramedFirstInVolumes, false, "/S", 0, "nouveau", true, ""},
         {"no_archive", NoArchive, false, "/S", 2, "(missing)", false, ""},
         {"blocked", TwoFiles, false, "/S /D={}\\setup.exe\\x", 2, "(missing)", false,
          "setup.exe\\x"},
@@ -137,6 +182,10 @@ void Silent(Scenario& s)
             std::string stub;
             s.ReadFile(s.stubPath, stub);
             s.WriteFile(folder + "\\setup.exe", stub + std::string(4096, 'x'));
+        } else if (c.archive == FramedFirstInVolumes) {
+            if (!WriteVolumes(s, writer, folder + "\\setup.exe", {{0, 20000}, {0, 36000}})) {
+                continue;
+            }
         } else if (!WriteSelfExtractor(s, writer, folder + "\\setup.exe")) {
             continue;
         }

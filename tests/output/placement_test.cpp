@@ -46,6 +46,7 @@ constexpr Placement kUnsafe = Placement::UnsafeName;
 
 using PlacementSingleByte = SingleByteCodePage;
 using PlacementDoubleByte = DoubleByteCodePage;
+using PlacementUtf8 = Utf8CodePage;
 
 TEST_F(PlacementSingleByte, BothSlashesSeparateEverywhere)
 {
@@ -194,4 +195,30 @@ TEST_F(PlacementDoubleByte, TrailBytesAreNeverSeparators)
               static_cast<int>(PlaceOfPath("C:\\" DBCS_5C "\\a", "C:\\" DBCS_5C)));
     EXPECT_EQ(static_cast<int>(PathPlace::Outside),
               static_cast<int>(PlaceOfPath("C:\\\x95\\a", "C:\\" DBCS_5C)));
+}
+
+// Names converted to UTF-8 are walked by whole sequences; a byte that starts
+// no valid sequence is a character of its own and never swallows the
+// separator after it, as a double-byte lead byte would.
+TEST_F(PlacementUtf8, SequencesAreWholeCharacters)
+{
+    const PlacementCase cases[] = {
+        {"日本語\\..\\x.txt", false, kWrite, "C:\\dest\\x.txt"},
+        {"Привет/мир.txt", false, kWrite, "C:\\dest\\Привет\\мир.txt"},
+        {"\xF0\x9F\x98\x80/é", true, kWrite, "C:\\dest\\\xF0\x9F\x98\x80\\é"},
+        {"Привет\\..\\..\\x.txt", false, kLeaves, ""},
+        // A lone lead byte is one character: the backslash after it separates.
+        {"a\xC3\\..\\..\\x.txt", false, kLeaves, ""},
+        {"\xE6\x97/../../x.txt", false, kLeaves, ""},
+        // "été.." is one name ending in dots; "мир " one ending in a space.
+        {"été..\\x.txt", false, kUnsafe, ""},
+        {"мир \\x.txt", false, kUnsafe, ""},
+        {"ok\\мир.", false, kUnsafe, ""},
+    };
+    CheckPlacements("C:\\dest", cases, sizeof cases / sizeof cases[0]);
+    EXPECT_EQ(static_cast<int>(PathPlace::Inside),
+              static_cast<int>(PlaceOfPath("C:\\Łódź\\a", "C:\\Łódź")));
+    // "Łódź" and "Łódźx" share their bytes up to the last character only.
+    EXPECT_EQ(static_cast<int>(PathPlace::Outside),
+              static_cast<int>(PlaceOfPath("C:\\Łódźx\\a", "C:\\Łódź")));
 }

@@ -21,5 +21,14 @@ protected:
     void TearDown() override;
 };
 
+// UTF-8, the code page of a process whose manifest asks for it: natively
+// simulated; under Wine only a program with that manifest has it (the test
+// programs do not: the GUI scenarios cover that side).
+class Utf8CodePage : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // 0x95 0x5C is one character in code page 932; its trail byte is a backslash.
 #define DBCS_5C "\x95\x5C"

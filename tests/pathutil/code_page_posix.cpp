@@ -18,3 +18,13 @@ void DoubleByteCodePage::TearDown()
 {
     PosixUseSingleByteCodePage();
 }
+
+void Utf8CodePage::SetUp()
+{
+    PosixUseUtf8CodePage();
+}
+
+void Utf8CodePage::TearDown()
+{
+    PosixUseSingleByteCodePage();
+}

@@ -25,3 +25,11 @@ void DoubleByteCodePage::SetUp()
 }
 
 void DoubleByteCodePage::TearDown() {}
+
+void Utf8CodePage::SetUp()
+{
+    if (GetACP() != CP_UTF8)
+        GTEST_SKIP() << "the process code page is " << GetACP() << ", not UTF-8";
+}
+
+void Utf8CodePage::TearDown() {}

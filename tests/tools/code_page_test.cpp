@@ -9,7 +9,9 @@
 // crossing a separator; a string id without an English wording, or one whose
 // arguments differ from the French format's; a core message shown in
 // French, or its path with backslashes on POSIX; a UTF-8 C1 control
-// reaching the terminal.
+// reaching the terminal; a name stored as UTF-8 that is not UTF-8 (overlong,
+// surrogate, cut short) made a name of, or its character split from the
+// escape; a local name that is not UTF-8 stored under --codepage utf-8.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +49,16 @@ TEST(CodePage, StoredNamesBecomeUtf8AndWhatHasNoFormIsEscapedByte)
         {932, "a\x95", "a%95"},        // a lead byte cut off by the end
         {932, "\x85\x5cx", "%85%5Cx"}, // no such character: both bytes escaped
         {932, "\x5c\x7e", "\\~"},      // single bytes as ASCII
+        // UTF-8 stays as it is, four-byte characters included (日本\😀).
+        {65001, "\xe6\x97\xa5\xe6\x9c\xac\\\xf0\x9f\x98\x80",
+         "\xe6\x97\xa5\xe6\x9c\xac\\\xf0\x9f\x98\x80"},
+        // Not UTF-8: a stray continuation byte, an overlong "/", a
+        // surrogate, a lead byte cut off by the end, one before a separator.
+        {65001, "a\x80.txt", "a%80.txt"},
+        {65001, "\xc0\xaf", "%C0%AF"},
+        {65001, "\xed\xa0\x80x", "%ED%A0%80x"},
+        {65001, "a\xe6\x97", "a%E6%97"},
+        {65001, "\xe6\\x", "%E6\\x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local);
@@ -100,6 +112,8 @@ TEST(CodePage, ALocalNameWithoutAFormIsRefusedNeverReplaced)
         {932, "caf\xc3\xa9.txt"},           // é in Japanese
         {1251, "\xe2\x82\xac\xe8\xa1\xa8"}, // the euro sign is there, 表 is not
         {1252, "caf\xe9.txt"},              // not UTF-8 at all
+        {65001, "caf\xe9.txt"},             // nor stored as UTF-8
+        {65001, "\xed\xa0\x80.txt"},        // a surrogate
     };
     for (const Case& c : cases) {
         std::string stored = "untouched";
@@ -157,6 +171,27 @@ TEST(ConsoleText, Utf8C1ControlsAreEscaped)
     EXPECT_EQ(ConsoleText("caf\xe9\x9b.txt"), "caf\xc3\xa9\\x9b.txt");
 }
 #endif
+
+TEST(CodePage, NamesOnTheCommandLine)
+{
+    struct Case {
+        const char* text;
+        bool taken;
+        unsigned codePage;
+    };
+    const Case cases[] = {
+        {"utf-8", true, 65001}, {"UTF-8", true, 65001}, {"utf8", true, 65001},
+        {"65001", true, 65001}, {"1251", true, 1251},   {"65535", true, 65535},
+        {"0", false, 0},        {"65536", false, 0},    {"", false, 0},
+        {"utf-16", false, 0},   {"12a", false, 0},      {"-1251", false, 0},
+        {" 1251", false, 0},
+    };
+    for (const Case& c : cases) {
+        unsigned codePage = 4242;
+        EXPECT_EQ(ParseCodePageName(c.text, codePage), c.taken) << c.text;
+        EXPECT_EQ(codePage, c.taken ? c.codePage : 4242u) << c.text;
+    }
+}
 
 // The arguments of a format in order: 's' for text, 'i' for a number.
 std::string Arguments(const char* format)

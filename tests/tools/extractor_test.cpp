@@ -7,7 +7,9 @@
 // warning; a listing that hides a truncated archive; a test that writes
 // files; a control character of a stored name or comment reaching the
 // terminal as it is (an escape sequence retitles it or wipes a line), or its
-// byte dropped; a message's own line break escaped like a name's.
+// byte dropped; a message's own line break escaped like a name's; the
+// archive's code page record ignored, or taking precedence over --codepage;
+// a name that is not UTF-8 in a UTF-8 archive made a file of as it stands.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "tests/support/recording_ui.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/entry_names.h"
+#include "tools/mrvx/names_code_page.h"
 #include "tools/writer/archive_writer.h"
 
 namespace {
@@ -236,6 +239,94 @@ Captured Capture(CommandRun& run, Command command)
     return result;
 }
 
+// A compressed entry whose stored size holds bytes after its coded stream:
+// the header frames the entry, so the next header is where the stored size
+// says, for every command and across volumes. More than a 32 KiB chunk of
+// them, so that the decoder is done before it reads the last.
+TEST(Extractor, BytesAfterTheCodedStreamArePassedOverByEveryCommand)
+{
+    struct Case {
+        const char* what;
+        std::vector<VolumeCut> cuts; // none: one file
+    };
+    const Case cases[] = {
+        {"one file", {}},
+        // The decoder's one chunk ends in the second volume; the rest of the
+        // entry goes on into the third.
+        {"three volumes", {{0, 20000}, {0, 36000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        ArchiveWriter writer;
+        WriterEntry framed = CompressedEntry("framed.txt", Text(std::string(3000, 'f')), 6, 1);
+        framed.storedTail = Bytes(40000, 0x5A);
+        writer.Add(framed);
+        writer.Add(StoredEntry("after.txt", Text("after")));
+        std::vector<Bytes> volumes(1);
+        ASSERT_TRUE(c.cuts.empty() ? writer.Build(volumes[0])
+                                   : writer.BuildVolumesAt(c.cuts, volumes));
+        std::vector<std::string> paths = VolumePaths(run.archive, volumes.size());
+        ASSERT_EQ(paths.size(), volumes.size());
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            FILE* file = fopen(NativePath(paths[i]).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            fwrite(volumes[i].data(), 1, volumes[i].size(), file);
+            fclose(file);
+        }
+
+        Captured list = Capture(run, Command::List);
+        EXPECT_EQ(list.code, ExitOk) << list.err;
+        Captured test = Capture(run, Command::Test);
+        EXPECT_EQ(test.code, ExitOk) << test.err;
+        EXPECT_EQ(test.err, "");
+        Captured extract = Capture(run, Command::Extract);
+        EXPECT_EQ(extract.code, ExitOk) << extract.err;
+        EXPECT_EQ(extract.err, "");
+        EXPECT_EQ(Contents(run.destination + "\\framed.txt"), std::string(3000, 'f'));
+        EXPECT_EQ(Contents(run.destination + "\\after.txt"), "after");
+    }
+}
+
+// A prompt whose answer the end of the input cut (Ctrl+D, with or without a
+// letter typed) gets no Enter echoed: the message that follows must still
+// start a line of its own, not go on after the prompt.
+TEST(Extractor, AMessageAfterAPromptCutByTheEndOfInputStartsItsOwnLine)
+{
+    struct Case {
+        const char* input;
+        bool replaceQuestion; // else the prompt for a missing volume
+    };
+    const Case cases[] = {{"", true}, {"y", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.replaceQuestion ? "replace, " : "volume, ") + "input \"" +
+                     c.input + "\"");
+        TestFolder folder;
+        ASSERT_TRUE(folder.Made());
+        const std::string input = NativePath(folder.Path("input.txt"));
+        FILE* file = fopen(input.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs(c.input, file);
+        fclose(file);
+        ASSERT_NE(freopen(input.c_str(), "rb", stdin), nullptr);
+        ExtractOptions options;
+        ProgressBar bar(false);
+        ConsoleUi ui(bar, options, true);
+        testing::internal::CaptureStderr();
+        if (c.replaceQuestion) {
+            ui.AskReplace(nullptr, "a.txt");
+        } else {
+            Message prompt = {0, 83, "a-000.mrv", 2};
+            ui.AskOkCancel(nullptr, prompt, "");
+        }
+        ui.Error("damaged header");
+        fflush(stderr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(": \nmrvx: error: damaged header\n"), std::string::npos) << err;
+    }
+}
+
 TEST(Extractor, ControlCharactersAreShownEscapedInEveryCommand)
 {
     struct Case {
@@ -369,6 +460,68 @@ TEST(Extractor, NamesAreConvertedBeforeTheyArePlaced)
     EXPECT_EQ(Contents(run.destination + "\\%85%5Cx.txt"), "escaped");
     EXPECT_EQ(Contents(run.destination + "\\last.txt"), "last");
     EXPECT_EQ(Contents(run.destination + "\\%85\\x.txt"), "(missing)");
+}
+#endif
+
+// The code page a run reads names in: --codepage, else the record, else the
+// legacy one (1252 here, and under Wine's default prefix).
+TEST(Extractor, NamesCodePageComesFromTheOptionTheRecordOrTheDefault)
+{
+    struct Case {
+        const char* what;
+        uint16_t recorded; // 0: no record
+        bool archive;      // false: a file that is no archive
+        unsigned given;
+        unsigned expected;
+    } cases[] = {
+        {"recorded 1251", 1251, true, 0, 1251},      {"recorded UTF-8", 65001, true, 0, 65001},
+        {"the option wins", 1251, true, 1252, 1252}, {"no record", 0, true, 0, 1252},
+        {"no archive", 0, false, 0, 1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRun run;
+        ASSERT_TRUE(run.folder.Made());
+        if (c.archive) {
+            ArchiveWriter writer;
+            writer.mainHeader.codePage = c.recorded;
+            writer.Add(StoredEntry("a.txt", Text("a")));
+            ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+        } else {
+            Put(run.archive, "not an archive");
+        }
+        EXPECT_EQ(NamesCodePage(c.given, run.archive), c.expected);
+    }
+}
+
+#ifndef _WIN32
+TEST(Extractor, AUtf8ArchivesNameThatIsNotUtf8IsEscaped)
+{
+    CommandRun run;
+    ASSERT_TRUE(run.folder.Made());
+    ArchiveWriter writer;
+    writer.mainHeader.codePage = 65001;
+    // テスト\Ж😀.txt, then a 1252 "é" and a lead byte before a separator.
+    writer.Add(StoredEntry("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\\\xd0\x96\xf0\x9f\x98\x80.txt",
+                           Text("good")));
+    writer.Add(StoredEntry("caf\xe9\\\xe6\\x.txt", Text("odd")));
+    ASSERT_TRUE(writer.WriteFile(NativePath(run.archive)));
+
+    UseArchiveCodePage(NamesCodePage(0, run.archive));
+    Captured list = Capture(run, Command::List);
+    Captured extract = Capture(run, Command::Extract);
+    UseArchiveCodePage(1252);
+
+    EXPECT_NE(
+        list.out.find(" \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\\\xd0\x96\xf0\x9f\x98\x80.txt\n"),
+        std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find(" caf%E9\\%E6\\x.txt\n"), std::string::npos) << list.out;
+    EXPECT_EQ(extract.code, ExitOk) << extract.err;
+    EXPECT_EQ(Contents(run.destination +
+                       "\\\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\\\xd0\x96\xf0\x9f\x98\x80.txt"),
+              "good");
+    EXPECT_EQ(Contents(run.destination + "\\caf%E9\\%E6\\x.txt"), "odd");
 }
 #endif
 

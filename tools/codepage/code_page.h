@@ -8,13 +8,34 @@
 #include <cstddef>
 #include <string>
 
-enum { kDefaultCodePage = 1252 };
+enum { kDefaultCodePage = 1252, kUtf8CodePage = 65001 };
+
+// The code page of an archive that does not say its own: the machine's
+// legacy ANSI code page on Windows (also when the process runs in UTF-8),
+// 1252 elsewhere.
+unsigned LegacyCodePage();
+
+// A code page as the command lines take it: a number from 1 to 65535, or
+// "utf-8" (any case, with or without the hyphen) for 65001. False for
+// anything else.
+bool ParseCodePageName(const std::string& text, unsigned& codePage);
 
 // True when names can be converted between `codePage` and the local encoding.
 bool CodePageAvailable(unsigned codePage);
 
 // True when `byte` opens a two-byte character in `codePage`.
 bool CodePageLeadByte(unsigned codePage, unsigned char byte);
+
+// Bytes of the stored character that starts at `bytes`, of `left` > 0 left:
+// in UTF-8 a lead byte with its continuation bytes, elsewhere a lead byte
+// with the byte after it. A sequence that breaks off (or a lead byte cut off
+// by the end) is 1, a character alone that will not convert.
+size_t StoredCharacterLength(unsigned codePage, const char* bytes, size_t left);
+
+// The UTF-8 form's length by its first byte and the continuation bytes that
+// follow within `left`; 1 where it breaks (the conversion then judges the
+// byte alone).
+size_t Utf8SequenceLength(const char* bytes, size_t left);
 
 // Stored bytes to the local encoding, character by character as the code
 // page splits them (a lead byte takes the byte after it, whatever it is, so a
@@ -24,7 +45,8 @@ bool CodePageLeadByte(unsigned codePage, unsigned char byte);
 std::string StoredToLocal(unsigned codePage, const std::string& stored);
 
 // The local text in the code page; false when a character has no form there
-// (or the local text is not valid in its own encoding).
+// (or the local text is not valid in its own encoding: names stored as
+// UTF-8 are checked to be UTF-8).
 bool LocalToStored(unsigned codePage, const std::string& local, std::string& stored);
 
 // Bytes of the local character that starts at `text` (1 at its terminator).

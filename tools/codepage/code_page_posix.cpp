@@ -68,7 +68,9 @@ Conversions& For(unsigned codePage)
     conversions.Close();
     conversions.codePage = codePage;
     conversions.opened = true;
-    std::string name = "CP" + std::to_string(codePage);
+    // iconv knows UTF-8 by its own name only; its UTF-8 side refuses what is
+    // not UTF-8 (overlong forms and surrogates included), both ways.
+    std::string name = codePage == kUtf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage);
     conversions.toLocal = iconv_open("UTF-8", name.c_str());
     conversions.toStored = iconv_open(name.c_str(), "UTF-8");
     // The lead bytes are the single bytes the code page calls incomplete.
@@ -86,6 +88,11 @@ Conversions& For(unsigned codePage)
 }
 
 } // namespace
+
+unsigned LegacyCodePage()
+{
+    return kDefaultCodePage;
+}
 
 bool CodePageAvailable(unsigned codePage)
 {

@@ -1,10 +1,25 @@
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "tools/codepage/code_page.h"
 
 // The local encoding is the ANSI code page: a name goes through UTF-16, and a
 // character the other side has no form for is never replaced by a guess (no
 // best fit, no default character).
+
+unsigned LegacyCodePage()
+{
+    // GetACP() answers 65001 in a program whose manifest asks for UTF-8;
+    // the system's own setting is what archives without a record were made
+    // under.
+    char number[8] = {};
+    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number) ==
+        0)
+        return GetACP();
+    unsigned codePage = static_cast<unsigned>(strtoul(number, nullptr, 10));
+    return codePage != 0 ? codePage : GetACP();
+}
 
 bool CodePageAvailable(unsigned codePage)
 {
@@ -36,7 +51,9 @@ static bool Recode(unsigned from, unsigned to, const char* bytes, size_t length,
 {
     if (length == 0)
         return true;
-    if (from == to) {
+    // Between the same code page the bytes stay, except in UTF-8, where they
+    // are checked on the way through.
+    if (from == to && from != CP_UTF8) {
         out.append(bytes, length);
         return true;
     }
@@ -72,5 +89,9 @@ size_t LocalCharacterLength(const char* text)
 {
     if (*text == '\0')
         return 1;
+    // The continuation bytes are checked one by one: the terminator ends
+    // the check before anything past it is read.
+    if (GetACP() == CP_UTF8)
+        return Utf8SequenceLength(text, 4);
     return IsDBCSLeadByte(static_cast<unsigned char>(*text)) && text[1] != '\0' ? 2 : 1;
 }

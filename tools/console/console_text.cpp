@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/console/terminal.h"
+
 #ifndef _WIN32
 static bool IsValidUtf8(const unsigned char* p)
 {
@@ -58,12 +60,18 @@ std::string ConsoleText(const char* text)
     std::string out;
 #ifdef _WIN32
     // The Windows console shows the ANSI code page's bytes itself; no trail
-    // byte of a double-byte character is a control.
+    // byte of a double-byte character is a control. In UTF-8 the C1
+    // controls are two bytes, which some terminals obey too.
+    const bool utf8 = ConsoleTakesUtf8();
     for (; *p != 0; ++p) {
-        if (IsControl(*p))
+        if (IsControl(*p)) {
             AppendEscaped(out, *p);
-        else
+        } else if (utf8 && *p == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F) {
+            AppendEscaped(out, *p);
+            AppendEscaped(out, *++p);
+        } else {
             out += static_cast<char>(*p);
+        }
     }
 #else
     bool utf8 = IsValidUtf8(p);

@@ -6,3 +6,8 @@ bool StderrIsTerminal();
 bool StdinIsTerminal();
 // Columns of the terminal on stderr; 80 when it cannot be told.
 int TerminalColumns();
+#ifdef _WIN32
+// Whether the text the program writes is UTF-8: when the process code page
+// is (mrvx.exe's manifest asks for it). On POSIX names are UTF-8 already.
+bool ConsoleTakesUtf8();
+#endif

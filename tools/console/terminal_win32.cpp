@@ -24,3 +24,8 @@ int TerminalColumns()
     }
     return 80;
 }
+
+bool ConsoleTakesUtf8()
+{
+    return GetACP() == CP_UTF8;
+}

@@ -15,8 +15,9 @@ std::string ComparisonKey(const std::string& stored, unsigned codePage,
 {
     std::string key = stored;
     for (size_t i = 0; i < key.size();) {
-        if (CodePageLeadByte(codePage, static_cast<unsigned char>(key[i])) && i + 1 < key.size()) {
-            i += 2;
+        size_t length = StoredCharacterLength(codePage, key.data() + i, key.size() - i);
+        if (length > 1) {
+            i += length;
             continue;
         }
         if (key[i] >= 'A' && key[i] <= 'Z')

@@ -1,5 +1,7 @@
 #include "tools/mrvpack/pack_options.h"
 
+#include "tools/codepage/code_page.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -40,8 +42,9 @@ const char* const kPackUsage =
     "  --run COMMAND           program to start from the destination afterwards\n"
     "  --question TEXT         ask this before starting it\n"
     "  --codepage N            the Windows code page the names are stored in\n"
-    "                          (default 1252, Western European); a name it has no\n"
-    "                          form for is refused\n"
+    "                          (default 1252, Western European; utf-8 or 65001:\n"
+    "                          names of any language); a name it has no form for\n"
+    "                          is refused; the archive records it for the readers\n"
     "  -x PATTERN, --exclude PATTERN  leave out what matches (repeatable): * is any\n"
     "                          run of characters, separators included, ? one\n"
     "                          character, matched against the stored path\n"
@@ -194,11 +197,10 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
                 text = arg.substr(11);
             else if (!value(text))
                 return false;
-            if (!ParseNumber(text, 1, 65535, number)) {
-                error = "not a code page number: " + text;
+            if (!ParseCodePageName(text, options.codePage)) {
+                error = "not a code page: " + text + " (a number, or utf-8)";
                 return false;
             }
-            options.codePage = static_cast<unsigned>(number);
         } else if (arg == "-x" || arg == "--exclude") {
             if (!value(text))
                 return false;

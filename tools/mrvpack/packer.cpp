@@ -102,6 +102,7 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
     settings.archiveFlags = solid ? kArchiveSolid : 0;
     settings.stamp = FileTimeToStamp(FileTimeNow());
     settings.comment = comment;
+    settings.codePage = static_cast<uint16_t>(options.codePage);
     if (!volumes.Open(settings))
         return Fail(volumes.Error());
 

@@ -25,6 +25,7 @@ Bytes MainHeaderBytes(const ArchiveSettings& settings, bool first)
     header.archiveStamp = settings.stamp;
     header.secondArchiveStamp = settings.stamp;
     header.archiveFlags = settings.archiveFlags;
+    header.codePage = settings.codePage;
     header.comment = settings.comment;
     Bytes out;
     PutMainHeader(out, header, first);

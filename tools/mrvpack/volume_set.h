@@ -20,8 +20,9 @@ struct ArchiveSettings {
     Bytes prefix;                // the self-extractor stub, before the first volume's archive
     size_t prefixChecksumAt = 0; // not 0: the prefix's PE checksum field, recomputed at the end
     uint16_t archiveFlags = 0;
-    uint32_t stamp = 0;  // DOS stamp of the archive
-    std::string comment; // in the first volume only
+    uint32_t stamp = 0;    // DOS stamp of the archive
+    uint16_t codePage = 0; // of the names and comment, recorded in every volume
+    std::string comment;   // in the first volume only
 };
 
 struct EntryHeader {

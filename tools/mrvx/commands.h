@@ -1,6 +1,7 @@
 // The three commands. Each returns the process exit code.
 #pragma once
 
+#include "extract/extract_all.h"
 #include "tools/console/exit_codes.h"
 #include "tools/mrvx/console_ui.h"
 #include "tools/mrvx/extract_options.h"
@@ -11,6 +12,10 @@ int TestArchive(const ExtractOptions& options, const std::string& archive, Conso
 int ExtractArchive(const ExtractOptions& options, const std::string& archive,
                    const std::string& destination, ConsoleUi& ui, ProgressBar& bar);
 
+// Runs `job` (its messages to `ui`) and says whether it completed: failures
+// that are warnings alone leave the other entries done; an error, a CRC
+// mismatch or an empty file (said here) do not.
+bool RunCompleted(const ExtractJob& job, ConsoleUi& ui, ProgressBar& bar, ExtractOutcome& outcome);
 // The exit code the counts of a run call for.
 int ExitCodeOf(const ConsoleUi& ui, bool succeeded);
 // Blocks of 32 KiB in the archive's entries: the progress bar's full length.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tools/console/console_text.h"
@@ -71,7 +72,15 @@ void ConsoleUi::Warning(const std::string& text)
 char ConsoleUi::ReadAnswer()
 {
     char line[64];
-    if (fgets(line, sizeof line, stdin) == nullptr)
+    const bool read = fgets(line, sizeof line, stdin) != nullptr;
+    // An answer cut by the end of the input (Ctrl+D) was never ended by the
+    // terminal's echo of Enter: the prompt's line is ended here, so that
+    // what is said next starts a line of its own.
+    if (feof(stdin) && (!read || strchr(line, '\n') == nullptr)) {
+        fputc('\n', stderr);
+        fflush(stderr);
+    }
+    if (!read)
         return 0;
     for (char* p = line; *p != '\0'; ++p) {
         if (!isspace(static_cast<unsigned char>(*p)))

@@ -43,6 +43,8 @@ const Wording kWordings[] = {
           "list\n\nExit code: 0 success, 1 warning, 2 error."},
     {233, "The extraction is not finished. Do you want to stop it?\nThe file being extracted "
           "stays incomplete; a file it was to replace stays as it was."},
+    {234, "name not valid in the archive's code page, entry passed over: %s"},
+    {235, "the path %s cannot be written in this system's character set (Windows 10 version 1903 or later is needed): nothing is extracted"},
 };
 
 } // namespace

@@ -17,11 +17,11 @@ std::string LocalEntryName(const char* stored)
     return StoredToLocal(archiveCodePage, stored);
 }
 
-bool ConvertEntryName(const char* stored, char* local, uint32_t size)
+NameConversion ConvertEntryName(uint32_t, const char* stored, char* local, uint32_t size)
 {
     std::string name = LocalEntryName(stored);
     if (name.size() >= size)
-        return false;
+        return NameConversion::TooLong;
     memcpy(local, name.c_str(), name.size() + 1);
-    return true;
+    return NameConversion::Converted;
 }

@@ -1,9 +1,10 @@
 #include <cstdio>
 
+#include "archive/archive_reader.h"
 #include "extract/extract_all.h"
 #include "pathutil/pathutil.h"
+#include "report/message_reporter.h"
 #include "tools/console/console_text.h"
-#include "tools/mrvx/archive_walk.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/console_progress.h"
 #include "tools/mrvx/core_path.h"
@@ -18,37 +19,60 @@ int ExitCodeOf(const ConsoleUi& ui, bool succeeded)
     return ui.warnings != 0 ? ExitWarning : ExitOk;
 }
 
+namespace {
+
+// The blocks of 32 KiB the reader steps the progress by, over the entries.
+class StepCount final : public EntryLister {
+public:
+    void Archive(const char*, bool) override {}
+    void Entry(const EntryInfo& entry, uint64_t, uint32_t) override
+    {
+        steps += entry.unpackedSize / 32768 + (entry.unpackedSize % 32768 != 0 ? 1 : 0);
+    }
+    uint64_t steps = 0;
+};
+
+} // namespace
+
 uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& options)
 {
-    // A quiet pass: its messages would only repeat the real run's.
-    ProgressBar silent(false);
-    ExtractOptions quiet = options;
-    ConsoleUi ui(silent, quiet, false);
+    // A listing nobody sees: its messages would only repeat the real run's.
     Reporter unshown(nullptr);
-    uint64_t steps = 0;
-    {
-        ArchiveReader reader(archive.c_str(), nullptr, unshown);
-        ArchiveWalk walk(reader, ui);
-        if (walk.Open(options.password.c_str(), nullptr)) {
-            while (walk.Next()) {
-                uint32_t size = walk.entry.unpackedSize;
-                steps += size / 32768 + (size % 32768 != 0 ? 1 : 0);
-                if (!walk.SkipData())
-                    break;
-            }
-        }
-    }
-    return steps;
+    StepCount count;
+    ExtractJob job;
+    job.archivePath = archive.c_str();
+    job.password = options.password.c_str();
+    job.mode = ExtractMode::List;
+    job.lister = &count;
+    ExtractAll(job, unshown);
+    return count.steps;
 }
 
-static bool ArchiveHasBytes(const std::string& archive)
+static bool ArchiveHasBytes(const char* archive)
 {
-    FILE* file = PlatformOpenStream(archive.c_str(), "rb");
+    FILE* file = PlatformOpenStream(archive, "rb");
     if (file == nullptr)
         return false;
     bool hasBytes = fgetc(file) != EOF;
     fclose(file);
     return hasBytes;
+}
+
+bool RunCompleted(const ExtractJob& job, ConsoleUi& ui, ProgressBar& bar, ExtractOutcome& outcome)
+{
+    Reporter reporter(&ui);
+    int result = ExtractAll(job, reporter, &outcome);
+    bar.Clear();
+    // An empty file is no archive and the run says nothing of it.
+    if (result == 0 && reporter.Failures() == 0 && !ArchiveHasBytes(job.archivePath)) {
+        ui.Error(LocalPathText(job.archivePath) + " is empty");
+        return false;
+    }
+    // The run fails for every message the reader reports; those that are
+    // warnings alone (a name too long to use, attributes not applied) leave
+    // the other entries done, and the warning count gives exit code 1. A CRC
+    // mismatch, also a warning, is damaged data.
+    return result != 0 || (!outcome.crcFailed && ui.warnings != 0 && ui.errors == 0);
 }
 
 int ExtractArchive(const ExtractOptions& options, const std::string& archive,
@@ -58,7 +82,6 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
         ui.Error("cannot create the folder " + LocalPathText(destination));
         return ExitFatal;
     }
-    Reporter reporter(&ui);
     ConsoleProgress display(bar);
     // The self-extractor's run, with the password the user gave.
     ExtractJob job;
@@ -68,19 +91,7 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
     job.display = &display;
     job.convertName = ConvertEntryName;
     ExtractOutcome outcome;
-    int result = ExtractAll(job, reporter, &outcome);
-    bar.Clear();
-    // An empty file is no archive and the run says nothing of it.
-    if (result == 0 && reporter.Failures() == 0 && !ArchiveHasBytes(archive)) {
-        ui.Error(LocalPathText(archive) + " is empty");
-        return ExitFatal;
-    }
-    bool crcFailed = outcome.crcFailed;
-    // The run fails for every message the reader reports; those that are
-    // warnings alone (a name too long to use, attributes not applied) leave
-    // the other entries done, and the warning count gives exit code 1. A CRC
-    // mismatch, also a warning, is damaged data.
-    bool completed = result != 0 || (!crcFailed && ui.warnings != 0 && ui.errors == 0);
+    bool completed = RunCompleted(job, ui, bar, outcome);
     if (!options.quiet && completed && ui.errors == 0)
         printf("%u entries extracted to %s\n", outcome.entries,
                ConsoleText(options.destination.c_str()).c_str());

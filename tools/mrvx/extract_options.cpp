@@ -1,7 +1,8 @@
 #include "tools/mrvx/extract_options.h"
 
-#include <cstdlib>
 #include <vector>
+
+#include "tools/codepage/code_page.h"
 
 const char* const kExtractUsage =
     "usage: mrvx COMMAND [options] ARCHIVE\n"
@@ -25,8 +26,11 @@ const char* const kExtractUsage =
     "  -p TEXT                password of scrambled entries (default: the empty\n"
     "                         one, as the self-extractor uses)\n"
     "  --codepage N           the Windows code page of the names in the archive\n"
-    "                         (default 1252); a byte with no local form is shown\n"
-    "                         and extracted as %XX\n"
+    "                         (a number, or utf-8), over the one the archive\n"
+    "                         records; an archive without a record is read in\n"
+    "                         1252 (on Windows, the system's ANSI code page);\n"
+    "                         a byte with no local form is shown and extracted\n"
+    "                         as %XX\n"
     "  -q                     no progress bar\n"
     "  -h, --help             this text\n"
     "  --version              the version\n"
@@ -80,13 +84,10 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
             std::string text = arg.size() > 10 ? arg.substr(11) : std::string();
             if (arg.size() == 10 && !value(text))
                 return false;
-            char* end = nullptr;
-            unsigned long number = strtoul(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || number == 0 || number > 65535) {
-                error = "not a code page number: " + text;
+            if (!ParseCodePageName(text, options.codePage)) {
+                error = "not a code page: " + text + " (a number, or utf-8)";
                 return false;
             }
-            options.codePage = static_cast<unsigned>(number);
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else {

@@ -14,7 +14,9 @@ struct ExtractOptions {
     bool absolutePaths = false; // keep stored absolute paths
     bool passwordGiven = false;
     std::string password;
-    unsigned codePage = 1252; // of the names in the archive
+    // Of the names in the archive; 0: as the archive's record says, else the
+    // legacy default (tools/mrvx/names_code_page.h).
+    unsigned codePage = 0;
     bool quiet = false;
     bool showHelp = false;
     bool showVersion = false;

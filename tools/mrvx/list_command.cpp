@@ -5,7 +5,7 @@
 #include "archive/records.h"
 #include "platform/common/calendar.h"
 #include "tools/console/console_text.h"
-#include "tools/mrvx/archive_walk.h"
+#include "archive/archive_reader.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/entry_names.h"
 
@@ -78,49 +78,72 @@ std::string RatioText(uint64_t packed, uint64_t unpacked)
     return text;
 }
 
-} // namespace
+const char kRule[] = "------------------- ----- ------------ ------------ ----- -------------- "
+                     "------------------------";
 
-int ListArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui)
-{
-    Reporter reporter(&ui);
-    ArchiveReader reader(archive.c_str(), nullptr, reporter);
-    ArchiveWalk walk(reader, ui);
-    if (!walk.Open(options.password.c_str(), nullptr))
-        return ExitCodeOf(ui, false);
+// The listing's lines, as the walk tells of the archive and its entries.
+class ListPrinter final : public EntryLister {
+public:
+    explicit ListPrinter(const std::string& archive) : archive(archive) {}
 
-    const char* rule = "------------------- ----- ------------ ------------ ----- -------------- "
-                       "------------------------";
-    printf("Archive: %s\n", ConsoleText(options.archive.c_str()).c_str());
-    if (reader.Comment() != nullptr)
-        printf("Comment: %s\n", ConsoleText(LocalEntryName(reader.Comment()).c_str()).c_str());
-    if (reader.IsSolid())
-        printf("Solid: entries continue the model of the entries before them\n");
-    printf("%-19s %-5s %12s %12s %5s %-14s %s\n%s\n", "Date      Time", "Attr", "Size", "Packed",
-           "Ratio", "Method", "Name", rule);
+    void Archive(const char* comment, bool solid) override
+    {
+        opened = true;
+        printf("Archive: %s\n", ConsoleText(archive.c_str()).c_str());
+        if (comment != nullptr)
+            printf("Comment: %s\n", ConsoleText(LocalEntryName(comment).c_str()).c_str());
+        if (solid)
+            printf("Solid: entries continue the model of the entries before them\n");
+        printf("%-19s %-5s %12s %12s %5s %-14s %s\n%s\n", "Date      Time", "Attr", "Size",
+               "Packed", "Ratio", "Method", "Name", kRule);
+    }
+
+    void Entry(const EntryInfo& entry, uint64_t storedTotal, uint32_t parts) override
+    {
+        std::string method = MethodText(entry);
+        if (parts > 1)
+            method += " +" + std::to_string(parts - 1) + "vol";
+        std::string name = LocalEntryName(entry.name);
+        printf("%s %s %12" PRIu32 " %12" PRIu64 " %s %-14s %s\n", LocalTimeText(entry).c_str(),
+               AttributeText(entry.attributes).c_str(), entry.unpackedSize, storedTotal,
+               RatioText(storedTotal, entry.unpackedSize).c_str(), method.c_str(),
+               name.empty() ? "(no name)" : ConsoleText(name.c_str()).c_str());
+        totalSize += entry.unpackedSize;
+        totalPacked += storedTotal;
+        (entry.directory ? folders : files) += 1;
+    }
+
+    // The totals, under a listing that was begun.
+    void Finish() const
+    {
+        if (!opened)
+            return;
+        printf("%s\n%-25s %12" PRIu64 " %12" PRIu64 " %s %u files, %u folders\n", kRule, "",
+               totalSize, totalPacked, RatioText(totalPacked, totalSize).c_str(), files, folders);
+    }
+
+private:
+    const std::string& archive;
+    bool opened = false;
     uint64_t totalSize = 0;
     uint64_t totalPacked = 0;
     unsigned files = 0;
     unsigned folders = 0;
-    while (walk.Next()) {
-        const EntryInfo& entry = walk.entry;
-        std::string when = LocalTimeText(entry);
-        std::string attributes = AttributeText(entry.attributes);
-        std::string method = MethodText(entry);
-        uint32_t size = entry.unpackedSize;
-        std::string name = walk.localName;
-        bool folder = entry.directory;
-        if (!walk.SkipData())
-            break;
-        if (walk.parts > 1)
-            method += " +" + std::to_string(walk.parts - 1) + "vol";
-        printf("%s %s %12" PRIu32 " %12" PRIu64 " %s %-14s %s\n", when.c_str(), attributes.c_str(),
-               size, walk.storedTotal, RatioText(walk.storedTotal, size).c_str(), method.c_str(),
-               name.empty() ? "(no name)" : ConsoleText(name.c_str()).c_str());
-        totalSize += size;
-        totalPacked += walk.storedTotal;
-        (folder ? folders : files) += 1;
-    }
-    printf("%s\n%-25s %12" PRIu64 " %12" PRIu64 " %s %u files, %u folders\n", rule, "", totalSize,
-           totalPacked, RatioText(totalPacked, totalSize).c_str(), files, folders);
-    return ExitCodeOf(ui, walk.AtEnd());
+};
+
+} // namespace
+
+int ListArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui)
+{
+    ListPrinter printer(options.archive);
+    ExtractJob job;
+    job.archivePath = archive.c_str();
+    job.password = options.password.c_str();
+    job.mode = ExtractMode::List;
+    job.lister = &printer;
+    ExtractOutcome outcome;
+    ProgressBar none(false);
+    bool completed = RunCompleted(job, ui, none, outcome);
+    printer.Finish();
+    return ExitCodeOf(ui, completed);
 }

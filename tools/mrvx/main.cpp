@@ -13,6 +13,7 @@
 #include "tools/mrvx/core_path.h"
 #include "tools/mrvx/entry_names.h"
 #include "tools/mrvx/extract_options.h"
+#include "tools/mrvx/names_code_page.h"
 
 int main(int argc, char** argv)
 {
@@ -31,12 +32,11 @@ int main(int argc, char** argv)
         printf("mrvx %s\n", MRV_VERSION_TEXT);
         return ExitOk;
     }
-    if (!CodePageAvailable(options.codePage)) {
+    if (options.codePage != 0 && !CodePageAvailable(options.codePage)) {
         fprintf(stderr, "mrvx: code page %u cannot be converted on this system\n",
                 options.codePage);
         return ExitUsage;
     }
-    UseArchiveCodePage(options.codePage);
     std::string archive;
     std::string destination;
     if (!ToCoreAbsolutePath(options.archive, archive)) {
@@ -49,6 +49,16 @@ int main(int argc, char** argv)
                 ConsoleText(options.destination.c_str()).c_str());
         return ExitFatal;
     }
+
+    unsigned codePage = NamesCodePage(options.codePage, archive);
+    if (!CodePageAvailable(codePage)) {
+        fprintf(stderr,
+                "mrvx: the archive's names are in code page %u, which cannot be converted on "
+                "this system (--codepage reads them in another)\n",
+                codePage);
+        return ExitFatal;
+    }
+    UseArchiveCodePage(codePage);
 
     ProgressBar bar(StderrIsTerminal() && !options.quiet && options.command != Command::List);
     ConsoleUi ui(bar, options, StdinIsTerminal() && StderrIsTerminal());

@@ -1,53 +1,27 @@
 #include <cstdio>
 
-#include "archive/records.h"
-#include "tools/console/console_text.h"
-#include "tools/mrvx/archive_walk.h"
+#include "extract/extract_all.h"
 #include "tools/mrvx/commands.h"
 #include "tools/mrvx/console_progress.h"
+#include "tools/mrvx/entry_names.h"
 
 int TestArchive(const ExtractOptions& options, const std::string& archive, ConsoleUi& ui,
                 ProgressBar& bar)
 {
-    Reporter reporter(&ui);
-    ArchiveReader reader(archive.c_str(), nullptr, reporter);
-    ArchiveWalk walk(reader, ui);
     ConsoleProgress display(bar);
-    if (!walk.Open(options.password.c_str(), &display))
-        return ExitCodeOf(ui, false);
-    unsigned tested = 0;
-    bool intact = true;
-    while (walk.Next()) {
-        bool folder = walk.entry.directory;
-        bool named = walk.entry.name[0] != '\0';
-        if (!named) {
-            ui.Warning("an entry without a name is passed over");
-            if (!walk.SkipData()) {
-                intact = false;
-                break;
-            }
-            continue;
-        }
-        if (folder) {
-            if (!walk.SkipData()) {
-                intact = false;
-                break;
-            }
-            ++tested;
-            continue;
-        }
-        display.ShowStatus(EntryLine, 0, walk.localName.c_str());
-        if (!walk.TestData()) {
-            // The entries after a damaged one may depend on it or be out of
-            // step with the file: stop here, as an extraction would.
-            intact = false;
-            break;
-        }
-        ++tested;
-    }
-    bar.Clear();
-    intact = intact && walk.AtEnd();
-    if (!options.quiet)
-        printf("%u entries tested%s\n", tested, intact && ui.errors == 0 ? ", all OK" : "");
-    return ExitCodeOf(ui, intact);
+    // The extraction's own run with nothing placed: an archive the
+    // extraction would fail on cannot pass the test.
+    ExtractJob job;
+    job.archivePath = archive.c_str();
+    job.password = options.password.c_str();
+    job.display = &display;
+    job.mode = ExtractMode::Discard;
+    job.convertName = ConvertEntryName;
+    ExtractOutcome outcome;
+    bool completed = RunCompleted(job, ui, bar, outcome);
+    // The entry whose data is damaged was met, not passed.
+    unsigned tested = outcome.entries - (outcome.crcFailed ? 1 : 0);
+    if (!options.quiet && outcome.opened)
+        printf("%u entries tested%s\n", tested, completed && ui.errors == 0 ? ", all OK" : "");
+    return ExitCodeOf(ui, completed);
 }

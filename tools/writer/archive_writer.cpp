@@ -99,6 +99,7 @@ bool ArchiveWriter::StoredForm(const WriterEntry& entry, Bytes& stored)
 {
     if (!PlainStoredForm(entry, stored))
         return false;
+    stored.insert(stored.end(), entry.storedTail.begin(), entry.storedTail.end());
     if (entry.scramble && !stored.empty()) {
         uint8_t key[kScrambleKeySize];
         DeriveKeyFromPassword(entry.password.c_str(), static_cast<uint32_t>(entry.password.size()),
@@ -128,19 +129,32 @@ bool ArchiveWriter::PlainStoredForm(const WriterEntry& entry, Bytes& stored)
     return encodeEntry(encoder->model, entry.data.data(), entry.data.size(), order, *encoder);
 }
 
+Bytes MainExtraBlock(const WriterMainHeader& header)
+{
+    Bytes block;
+    if (header.codePage != 0) {
+        uint8_t record[kCodePageRecordSize];
+        EncodeCodePageRecord(header.codePage, record);
+        block.assign(record, record + sizeof record);
+    }
+    block.insert(block.end(), header.extraBlock.begin(), header.extraBlock.end());
+    return block;
+}
+
 void PutMainHeader(Bytes& out, const WriterMainHeader& header, bool withComment)
 {
+    const Bytes extraBlock = MainExtraBlock(header);
     MainHeader fields = MainHeader();
     fields.version = header.version;
     fields.archiveStamp = header.archiveStamp;
     fields.secondArchiveStamp = header.secondArchiveStamp;
     fields.archiveFlags = header.archiveFlags;
-    fields.extraLength = static_cast<uint16_t>(header.extraBlock.size());
+    fields.extraLength = static_cast<uint16_t>(extraBlock.size());
     fields.commentLength = static_cast<uint16_t>(withComment ? header.comment.size() : 0);
     uint8_t raw[kMainHeaderSize];
     EncodeMainHeader(fields, raw);
     out.insert(out.end(), raw, raw + sizeof raw);
-    out.insert(out.end(), header.extraBlock.begin(), header.extraBlock.end());
+    out.insert(out.end(), extraBlock.begin(), extraBlock.end());
     if (withComment)
         out.insert(out.end(), header.comment.begin(), header.comment.end());
 }

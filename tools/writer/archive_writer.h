@@ -17,7 +17,10 @@ struct WriterMainHeader {
     uint32_t archiveStamp = 0;
     uint32_t secondArchiveStamp = 0;
     uint16_t archiveFlags = 0; // 0x40: solid
-    Bytes extraBlock;
+    // The code page of the names and the comment; when not 0, a "CP" record
+    // saying so leads the extra block, in every volume.
+    uint16_t codePage = 0;
+    Bytes extraBlock; // the rest of the extra block, as given
     std::string comment;
 };
 
@@ -34,6 +37,9 @@ struct WriterEntry {
     // Overrides for damaged and hostile archives; unset fields follow the data.
     bool useStored = false; // write `stored` as the stored bytes instead of data's form
     Bytes stored;
+    // Bytes after the data's stored form, inside the stored size (and
+    // scrambled with it): the header frames more than a decoder reads.
+    Bytes storedTail;
     bool useCrc = false;
     uint32_t crc = 0;
     bool useStoredSize = false;

@@ -27,7 +27,7 @@ uint32_t HeaderSize(const WriterEntry& entry)
 
 uint32_t MainHeaderSize(const WriterMainHeader& header, bool withComment)
 {
-    return static_cast<uint32_t>(kMainHeaderSize + header.extraBlock.size() +
+    return static_cast<uint32_t>(kMainHeaderSize + MainExtraBlock(header).size() +
                                  (withComment ? header.comment.size() : 0));
 }
 
