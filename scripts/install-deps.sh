@@ -10,7 +10,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok install
 for p in cmake g++ googletest libgtest-dev \
          g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 \
          wine wine64 xvfb xauth x11-apps imagemagick 7zip hyperfine \
-         clang libclang-rt-14-dev locales osslsigncode openssl zlib1g-dev; do
+         clang libclang-rt-14-dev locales osslsigncode openssl zlib1g-dev \
+         dpkg-dev unzip; do
     have_pkg "$p" || need="$need $p"
 done
 i386_ok=1

@@ -33,13 +33,20 @@ set_dpi() {
 }
 trap 'set_dpi 96; wineserver -k 2>/dev/null || true' EXIT
 
+# The program is shown where a user would have saved it, not in the build
+# tree; the folder is emptied of the poses' files before and after.
+downloads='C:\Users\Public\Downloads'
+work="$WINEPREFIX/drive_c/users/Public/Downloads"
+mkdir -p "$work"
+clear_downloads() { rm -f "$work/setup.exe" "$work/lisez-moi.txt" "$work/pose-ready" "$work/pose-done"; }
+trap 'clear_downloads; set_dpi 96; wineserver -k 2>/dev/null || true' EXIT
+
 # pose output: takes the picture of one pose into docs/OUTPUT.
 shoot() {
     pose=$1
     out=$2
-    work="$BUILD/tests/gui/work/pose_$pose"
-    rm -f "$work/pose-ready" "$work/pose-done"
-    wine "$driver" --pose "$pose" "$stub" "$marker" &
+    clear_downloads
+    wine "$driver" --pose "$pose" "$stub" "$marker" "$downloads" &
     pid=$!
     i=0
     while [ ! -f "$work/pose-ready" ]; do

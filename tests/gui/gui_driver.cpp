@@ -1,6 +1,6 @@
 // Drives the real self-extractor under Wine through one scenario:
 //   gui_driver SCENARIO STUB MARKER
-//   gui_driver --pose NAME STUB MARKER   (for scripts/screenshots.sh)
+//   gui_driver --pose NAME STUB MARKER [FOLDER]   (for scripts/screenshots.sh)
 //   gui_driver --demo SETUP.EXE FOLDER   (for scripts/demo.sh)
 // STUB is mrvstub.exe, MARKER the program the run step starts. Prints every
 // check; exits 0 when all passed, 1 when one failed, 2 on a usage error.
@@ -9,13 +9,13 @@
 
 #include "tests/gui/scenario.h"
 
-int RunPose(const char* name, const char* stub, const char* marker);
+int RunPose(const char* name, const char* stub, const char* marker, const char* folder);
 int RunDemo(const char* setup, const char* workFolder);
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && strcmp(argv[1], "--pose") == 0) {
-        return RunPose(argv[2], argv[3], argv[4]);
+    if ((argc == 5 || argc == 6) && strcmp(argv[1], "--pose") == 0) {
+        return RunPose(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
     }
     if (argc == 4 && strcmp(argv[1], "--demo") == 0) {
         return RunDemo(argv[2], argv[3]);

@@ -1,7 +1,7 @@
 // Brings the program to a state worth a screenshot and holds it there:
 // scripts/screenshots.sh takes the picture once `pose-ready` appears in the
-// work folder (it holds the window's screen rectangle), then creates
-// `pose-done`, and the program is ended.
+// work folder, or in the folder it is given (it holds the window's screen
+// rectangle), then creates `pose-done`, and the program is ended.
 #include <cstdio>
 
 #include "tests/gui/scenario.h"
@@ -44,13 +44,13 @@ const struct {
 
 } // namespace
 
-int RunPose(const char* name, const char* stub, const char* marker)
+int RunPose(const char* name, const char* stub, const char* marker, const char* folder)
 {
     for (const auto& entry : poses) {
         if (std::string(entry.name) != name) {
             continue;
         }
-        Scenario s(std::string("pose_") + name, stub, marker);
+        Scenario s(std::string("pose_") + name, stub, marker, folder);
         HWND window = entry.pose(s);
         if (window == nullptr) {
             return 1;

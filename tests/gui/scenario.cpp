@@ -59,9 +59,14 @@ Bytes TextBytes(const std::string& text)
 }
 
 Scenario::Scenario(const std::string& scenarioName, const std::string& stub,
-                   const std::string& marker)
+                   const std::string& marker, const std::string& inFolder)
     : name(scenarioName), stubPath(ToWindowsPath(stub)), markerPath(ToWindowsPath(marker))
 {
+    if (!inFolder.empty()) {
+        folder = ToWindowsPath(inFolder);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        return;
+    }
     char module[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, module, sizeof module);
     std::string base = module;

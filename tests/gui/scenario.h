@@ -34,7 +34,11 @@ extern const char kMainTitle[];
 
 class Scenario {
 public:
-    Scenario(const std::string& name, const std::string& stubPath, const std::string& markerPath);
+    // The scenario's files go to a fresh folder beside the driver, or to
+    // `inFolder` when one is given (kept as it is: a screenshot shows the
+    // program where a user would have saved it).
+    Scenario(const std::string& name, const std::string& stubPath, const std::string& markerPath,
+             const std::string& inFolder = std::string());
     ~Scenario();
 
     // ---- checks ----

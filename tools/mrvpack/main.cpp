@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/version.h"
 #include "tools/codepage/code_page.h"
 #include "tools/console/console_text.h"
 #include "tools/console/exit_codes.h"
@@ -14,6 +15,7 @@
 #include "tools/mrvpack/packer.h"
 #include "tools/mrvpack/source_tree.h"
 #include "tools/mrvpack/stub_customization.h"
+#include "tools/mrvpack/stub_location.h"
 #include "tools/mrvpack/stub_scan.h"
 #include "tools/mrvpack/stub_signature.h"
 
@@ -115,6 +117,10 @@ int main(int argc, char** argv)
         fputs(kPackUsage, stdout);
         return ExitOk;
     }
+    if (options.showVersion) {
+        printf("mrvpack %s\n", MRV_VERSION_TEXT);
+        return ExitOk;
+    }
 
     if (!CodePageAvailable(options.codePage))
         return UsageError("code page " + std::to_string(options.codePage) +
@@ -137,9 +143,9 @@ int main(int argc, char** argv)
     if (options.sfx) {
         std::string stubPath = options.stubPath;
         if (stubPath.empty())
-            stubPath = ProgramFolder() + "mrvstub.exe";
-        if (!ReadStub(stubPath, stub, error) || !CustomizeStub(options, stubPath, stub, error) ||
-            !ArchiveFindableAfter(stub, error)) {
+            stubPath = FindStub(StubCandidates(ProgramFolder()), error);
+        if (stubPath.empty() || !ReadStub(stubPath, stub, error) ||
+            !CustomizeStub(options, stubPath, stub, error) || !ArchiveFindableAfter(stub, error)) {
             fprintf(stderr, "mrvpack: %s\n", ConsoleText(error.c_str()).c_str());
             return ExitFatal;
         }

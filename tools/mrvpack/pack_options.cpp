@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/version.h"
+
 const char* const kPackUsage =
     "usage: mrvpack [options] ARCHIVE FILE|FOLDER...\n"
     "\n"
@@ -23,7 +25,8 @@ const char* const kPackUsage =
     "                          which is the one the self-extractor uses)\n"
     "  -p TEXT, --password TEXT  scramble with this password\n"
     "  --sfx, --sfx=STUB       write a self-extracting program: the stub\n"
-    "                          (default: mrvstub.exe beside mrvpack), then the archive\n"
+    "                          (default: mrvstub.exe beside mrvpack, then in\n"
+    "                          " MRV_STUB_FROM_PROGRAM " from it), then the archive\n"
     "  --icon FILE.ico         the self-extracting program's icon instead of the stub's\n"
     "  --version-info KEY=VALUE  version information of the self-extracting program\n"
     "                          (repeatable; FileDescription, ProductName, CompanyName,\n"
@@ -47,6 +50,7 @@ const char* const kPackUsage =
     "                          character, matched against the stored path\n"
     "  -q, --quiet             no progress bar and no summary\n"
     "  -h, --help              this text\n"
+    "  --version               the version\n"
     "\n"
     "Exit codes: 0 done, 1 done with files skipped, 2 error, 7 bad command line.\n";
 
@@ -105,6 +109,8 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
             optionsEnd = true;
         } else if (arg == "-h" || arg == "--help") {
             options.showHelp = true;
+        } else if (arg == "--version") {
+            options.showVersion = true;
         } else if (arg == "-m0" || arg == "--store") {
             options.method = 0;
         } else if (arg == "-m1" || arg == "--compress") {
@@ -212,7 +218,7 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
             return false;
         }
     }
-    if (options.showHelp)
+    if (options.showHelp || options.showVersion)
         return true;
     if (positional.size() < 2) {
         error = positional.empty() ? "no archive and nothing to pack" : "nothing to pack";

@@ -30,6 +30,7 @@ struct PackOptions {
     std::vector<std::string> excludes; // -x patterns
     bool quiet = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 // False with a reason in `error` when the command line cannot be used.

@@ -33,6 +33,7 @@ const char* const kExtractUsage =
     "                         as %XX\n"
     "  -q                     no progress bar\n"
     "  -h, --help             this text\n"
+    "  --version              the version\n"
     "\n"
     "Exit codes: 0 done, 1 warnings (entries skipped, attributes not set),\n"
     "2 error (damaged or truncated archive, missing volume, CRC error, file not\n"
@@ -60,6 +61,8 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
             optionsEnd = true;
         } else if (arg == "-h" || arg == "--help") {
             options.showHelp = true;
+        } else if (arg == "--version") {
+            options.showVersion = true;
         } else if (arg == "-o") {
             if (!value(options.destination))
                 return false;
@@ -92,7 +95,7 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
             return false;
         }
     }
-    if (options.showHelp)
+    if (options.showHelp || options.showVersion)
         return true;
     if (positional.empty()) {
         error = "no command";

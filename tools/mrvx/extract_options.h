@@ -19,6 +19,7 @@ struct ExtractOptions {
     unsigned codePage = 0;
     bool quiet = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::string& error);

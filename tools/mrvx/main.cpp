@@ -2,6 +2,7 @@
 // volume sets from the command line, on the core's reader.
 #include <cstdio>
 
+#include "resources/version.h"
 #include "tools/codepage/code_page.h"
 #include "tools/console/console_text.h"
 #include "tools/console/exit_codes.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv)
     }
     if (options.showHelp) {
         fputs(kExtractUsage, stdout);
+        return ExitOk;
+    }
+    if (options.showVersion) {
+        printf("mrvx %s\n", MRV_VERSION_TEXT);
         return ExitOk;
     }
     if (options.codePage != 0 && !CodePageAvailable(options.codePage)) {
