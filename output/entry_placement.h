@@ -3,6 +3,8 @@
 // entry, before any folder or file is made for it.
 #pragma once
 
+// The refusals follow LeavesDestination in this order: the extraction target
+// words them from a table.
 enum class Placement {
     Write,             // the output path is where the entry goes
     DestinationItself, // a folder entry that names the destination ("." or "a\.."): nothing

@@ -64,30 +64,18 @@ bool ExtractionTarget::Place(bool isDirectory, uint32_t entryAttributes,
     attributes = entryAttributes;
     times = EntryTimesFromLocalDos(dosTimes);
     placement = PlaceEntry(destination, name, directory, outputPath);
-    switch (placement) {
-    case Placement::LeavesDestination:
-        reporter.Report(owner, KindWarning, IdLeavesDestination, name);
-        skipped = true;
-        return false;
-    case Placement::UnsafeName:
-        reporter.Report(owner, KindWarning, IdUnsafeName, name);
-        skipped = true;
-        return false;
-    case Placement::NoSuchDrive:
-        reporter.Report(owner, KindWarning, IdNoSuchDrive, name);
-        skipped = true;
-        return false;
-    case Placement::TooLong:
-        // One name the system cannot take does not end the run: it is
-        // passed over like any other name that cannot be used.
-        reporter.Report(owner, KindWarning, IdNameTooLong, name);
-        skipped = true;
-        return false;
-    case Placement::Write:
-    case Placement::DestinationItself:
-        break;
-    }
-    return true;
+    if (placement == Placement::Write || placement == Placement::DestinationItself)
+        return true;
+    // Every other placement is a name that cannot be used: passed over with
+    // a warning that names it, and the run goes on (a path too long too).
+    static const uint8_t kRefusal[] = {IdLeavesDestination - 200, IdUnsafeName - 200,
+                                       IdNoSuchDrive - 200, IdNameTooLong - 200};
+    reporter.Report(owner, KindWarning,
+                    200 + kRefusal[static_cast<int>(placement) -
+                                   static_cast<int>(Placement::LeavesDestination)],
+                    name);
+    skipped = true;
+    return false;
 }
 
 bool ExtractionTarget::Open()
@@ -122,9 +110,6 @@ bool ExtractionTarget::Open()
 // it is, and the entry is refused.
 bool ExtractionTarget::OpenFolder()
 {
-    file.Close();
-    skipped = false;
-    replacesExisting = false;
     char folder[kPathSize];
     CopyText(folder, outputPath, sizeof folder);
     // "dir\" names "dir": trailing separators make no other folder. A root
@@ -151,7 +136,8 @@ bool ExtractionTarget::OpenFolder()
 
 bool ExtractionTarget::Done(bool written)
 {
-    if (watch != nullptr && outputPath[0] != '\0')
+    // Only after Place: the entry has its path.
+    if (watch != nullptr)
         watch->FileDone(outputPath, written);
     return written;
 }

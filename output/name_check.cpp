@@ -21,8 +21,8 @@ bool IsWindowsDeviceName(const char* start, const char* end)
     char upper[8] = {};
     for (long i = 0; i < length; ++i)
         upper[i] = start[i] >= 'a' && start[i] <= 'z' ? static_cast<char>(start[i] - 32) : start[i];
-    static const char* const plain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* device : plain) {
+    static const char kPlain[] = "CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$\0";
+    for (const char* device = kPlain; *device != '\0'; device += strlen(device) + 1) {
         if (strcmp(upper, device) == 0)
             return true;
     }

@@ -5,6 +5,9 @@
 #ifndef MRV_RESOURCES_STRINGS_H
 #define MRV_RESOURCES_STRINGS_H
 
+/* 237 (a drive letter where the destination has none) is missing on purpose:
+   only mrvx on Linux meets it, with its English table; the stub, whose file
+   must stay under 64 KiB, never does. */
 #define MRV_STRING_TABLE(X) \
     X(81, "&Ok") \
     X(82, "Ce dossier contient d\351j\340 un fichier appel\351 '%s'") \
@@ -32,9 +35,8 @@
     X(233, "L'extraction n'est pas termin\351e. Voulez-vous l'arr\352ter ?\nLe fichier en cours d'extraction restera incomplet ; un fichier qu'il devait remplacer reste tel qu'il \351tait.") \
     X(234, "Le nom %s ne s'\351crit pas en caract\350res de ce syst\350me : le fichier n'est pas extrait.") \
     X(235, "Le chemin %s ne peut pas s'\351crire dans le jeu de caract\350res de ce syst\350me (il faut Windows 10 version 1903 ou plus r\351cent) : rien n'est extrait.") \
-    X(236, "%s est un fichier : le dossier n'est pas cr\351\351.") \
-    X(237, "Lecteur absent, fichier ignor\351 : %s") \
-    X(238, "%s n'a pas \351t\351 extrait : il n'est pas lanc\351.") \
-    X(239, "%s est hors de la destination : il n'est pas lanc\351.")
+    X(236, "%s est un fichier : dossier non cr\351\351.") \
+    X(238, "%s non extrait : il n'est pas lanc\351.") \
+    X(239, "%s hors de la destination : non lanc\351.")
 
 #endif

@@ -99,22 +99,23 @@ TEST(ProgramWatch, ADamagedCopyIsNotStartedAndAnEarlierGoodOneStays)
     }
 }
 
-// More paths the command could name than the watch keeps: a program it did
-// not keep may be one the run did not write, and is not started.
-TEST(ProgramWatch, ATableThatOverflowsStartsNothingUnrecorded)
+// A program named by a run of more words than the watch keeps: any program
+// it did not keep may be one the run did not write, and is not started.
+TEST(ProgramWatch, ARunPastTheTableStartsNothingUnrecorded)
 {
-    ProgramWatch watch("C:\\dest", "a b c d e f g h i j");
-    const char* const runs[] = {"a",         "a b",         "a b c",         "a b c d",
-                                "a b c d e", "a b c d e f", "a b c d e f g", "a b c d e f g h"};
-    for (const char* name : runs) {
-        watch.FileDone((std::string("C:\\dest\\") + name).c_str(), true);
+    std::string command;
+    for (char word = 'a'; word <= 't'; ++word) {
+        command += std::string(command.empty() ? "" : " ") + word;
     }
+    ProgramWatch watch("C:\\dest", command.c_str());
+    watch.FileDone("C:\\dest\\a b", true);
     EXPECT_EQ(watch.StateOf("C:\\dest\\a b"), ProgramWatch::Written);
     EXPECT_EQ(watch.StateOf("C:\\dest\\other"), ProgramWatch::NotHeld);
-    watch.FileDone("C:\\dest\\a b c d e f g h i", false);
+    // Seventeen words: past the sixteen runs (32 names) the watch keeps.
+    watch.FileDone("C:\\dest\\a b c d e f g h i j k l m n o p q", false);
     EXPECT_EQ(watch.StateOf("C:\\dest\\other"), ProgramWatch::NotWritten);
     // What was kept still answers.
-    EXPECT_EQ(watch.StateOf("C:\\dest\\a b c"), ProgramWatch::Written);
+    EXPECT_EQ(watch.StateOf("C:\\dest\\a b"), ProgramWatch::Written);
 }
 
 // A path no run of the command's words names is not kept: it cannot fill the

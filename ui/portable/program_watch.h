@@ -32,19 +32,19 @@ public:
     State StateOf(const char* programPath) const;
 
 private:
-    enum { kRecords = 8 };
-    struct Record {
-        char path[kPathSize];
-        bool written;
-    };
-    bool CommandCouldName(const char* path) const;
-    Record* Find(const char* path) const;
+    // The command's candidate names: each run of its words (NextProgramRun)
+    // as typed and with ".exe", two per run, the first kCandidates of them.
+    enum { kCandidates = 32 };
+    // The candidate that names `path`, or -1; kCandidates for one past the
+    // table.
+    int CandidateOf(const char* path) const;
 
     const char* destination;
     const char* command;
-    Record records[kRecords];
-    int count = 0;
-    // More paths the command could name than records: any program not
-    // recorded may be one of them, and is not started.
+    // Per candidate: 0 no entry of the archive lands there, 1 one does and
+    // was not written, 2 this run wrote it.
+    unsigned char states[kCandidates] = {};
+    // A file placed on a candidate past the table: any program not found is
+    // taken as not written.
     bool overflow = false;
 };
