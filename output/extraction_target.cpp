@@ -70,10 +70,9 @@ bool ExtractionTarget::Place(bool isDirectory, uint32_t entryAttributes,
     // a warning that names it, and the run goes on (a path too long too).
     static const uint8_t kRefusal[] = {IdLeavesDestination - 200, IdUnsafeName - 200,
                                        IdNoSuchDrive - 200, IdNameTooLong - 200};
-    reporter.Report(owner, KindWarning,
-                    200 + kRefusal[static_cast<int>(placement) -
-                                   static_cast<int>(Placement::LeavesDestination)],
-                    name);
+    const int refusal =
+        static_cast<int>(placement) - static_cast<int>(Placement::LeavesDestination);
+    reporter.Report(owner, KindWarning, 200 + kRefusal[refusal], name);
     skipped = true;
     return false;
 }
