@@ -15,8 +15,9 @@ bool IsUnsafeWindowsName(const char* name);
 // names a device for Windows, whatever extension and trailing spaces follow
 // its base name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9, LPT0-LPT9
 // and COM or LPT with a superscript digit 1, 2 or 3). The superscript digit
-// is taken both as the single byte the Western code pages give it (0xB9,
-// 0xB2, 0xB3) and as its UTF-8 form (0xC2 0xB9, ...), the form mrvx places
-// its converted names in; in a code page where one of those bytes is another
-// letter, such a name is refused too, which costs less than a device opened.
+// is taken both in its UTF-8 form (0xC2 0xB9, ...), the form both programs
+// place converted names in, and as the single byte the Western code pages
+// give it (0xB9, 0xB2, 0xB3), for a stub on a Windows that keeps its legacy
+// code page; in a code page where one of those bytes is another letter, such
+// a name is refused too, which costs less than a device opened.
 bool IsWindowsDeviceName(const char* start, const char* end);
