@@ -12,6 +12,12 @@ Placement PlaceEntry(const char* destination, const char* name, bool directory, 
         return Placement::LeavesDestination;
     if (IsUnsafeWindowsName(name))
         return Placement::UnsafeName;
+    // A file's name that ends in a separator names a folder, not a file: its
+    // path reaches whatever stands under the name without the separator, a
+    // file of the user's among them.
+    const char* lastSeparator = FindLastSeparator(name, nullptr);
+    if (!directory && IsSeparatorAt(lastSeparator) && lastSeparator[1] == '\0')
+        return Placement::UnsafeName;
     // A drive letter means nothing where paths have no drives (mrvx on
     // Linux, whose destination is rooted without one): "C:\dir\x" would
     // become a folder "C:" under the current folder, neither where it points

@@ -6,13 +6,13 @@ UINT ArchiveTextCodePage(uint32_t recorded)
 {
     if (recorded != 0)
         return recorded;
-    char digits[8] = {};
-    UINT codePage = 0;
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, digits, sizeof digits)) {
-        for (const char* p = digits; *p >= '0' && *p <= '9'; ++p)
-            codePage = codePage * 10 + static_cast<UINT>(*p - '0');
-    }
-    return codePage != 0 ? codePage : GetACP();
+    // As a number: the buffer is one DWORD, counted in characters.
+    DWORD codePage = 0;
+    if (!GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                        reinterpret_cast<LPSTR>(&codePage), sizeof codePage) ||
+        codePage == 0)
+        return GetACP();
+    return codePage;
 }
 
 // Through UTF-16, with both directions refusing what they cannot map: the

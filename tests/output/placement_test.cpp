@@ -96,6 +96,9 @@ TEST_F(PlacementSingleByte, BothSlashesSeparateEverywhere)
         {"sub/con", false, kUnsafe, ""},
         {"a/b:c", false, kUnsafe, ""},
         {"a./b", false, kUnsafe, ""},
+        // A file entry named like a folder would reach the file under that name.
+        {"x\\", false, kUnsafe, ""},
+        {"sub/x/", false, kUnsafe, ""},
     };
     CheckPlacements("C:\\dest", cases, sizeof cases / sizeof cases[0]);
 }
