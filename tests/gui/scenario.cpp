@@ -130,6 +130,12 @@ bool Scenario::ReadFile(const std::string& path, std::string& content)
     return true;
 }
 
+std::string Scenario::Content(const std::string& path)
+{
+    std::string content;
+    return ReadFile(path, content) ? content : "(missing)";
+}
+
 bool Scenario::Exists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -50,6 +50,8 @@ public:
     std::string Path(const std::string& relative) const { return folder + "\\" + relative; }
     bool WriteFile(const std::string& path, const std::string& content);
     bool ReadFile(const std::string& path, std::string& content);
+    // The file's bytes, or "(missing)".
+    std::string Content(const std::string& path);
     bool Exists(const std::string& path);
     // The stub with `writer`'s archive appended, as setup.exe in the folder.
     bool MakeSelfExtractor(ArchiveWriter& writer);

@@ -68,12 +68,6 @@ bool WriteSelfExtractorAt(Scenario& s, ArchiveWriter& writer, const std::string&
     return s.Check(writer.WriteFile(exe), "self-extractor written: " + exe);
 }
 
-std::string Content(Scenario& s, const std::string& path)
-{
-    std::string content;
-    return s.ReadFile(path, content) ? content : "(missing)";
-}
-
 DWORD RunToEnd(Scenario& s, const std::string& exe, const std::string& folder,
                const std::string& arguments)
 {
@@ -123,8 +117,8 @@ void SavedInPolishFolder(Scenario& s)
             ClickItem(s.mainDialog, kExtractButton);
             s.ExpectExit();
         }
-        s.CheckText(Content(s, folder + "\\lisez-moi.txt"), "bonjour", how + "lisez-moi.txt");
-        s.CheckText(Content(s, folder + "\\Données été.txt"), "été",
+        s.CheckText(s.Content(folder + "\\lisez-moi.txt"), "bonjour", how + "lisez-moi.txt");
+        s.CheckText(s.Content(folder + "\\Données été.txt"), "été",
                     how + "the 1252 name, in UTF-8 here");
         s.Check(!s.Exists("C:\\Uzytkownicy"), how + "no look-alike folder C:\\Uzytkownicy");
     }
@@ -150,8 +144,8 @@ void CyrillicDestination(Scenario& s)
         return;
     }
     s.CheckNumber(RunToEnd(s, exe, s.folder, "/S /D=" + destination), 0, "exit code");
-    s.CheckText(Content(s, destination + "\\a.txt"), "a", "a.txt in the Cyrillic folder");
-    s.CheckText(Content(s, destination + "\\sous\\b.txt"), "b", "sous\\b.txt there too");
+    s.CheckText(s.Content(destination + "\\a.txt"), "a", "a.txt in the Cyrillic folder");
+    s.CheckText(s.Content(destination + "\\sous\\b.txt"), "b", "sous\\b.txt there too");
     s.Check(!s.Exists("C:\\Lódz") && !s.Exists("C:\\Lodz"), "no look-alike of C:\\Łódź");
     s.Check(!s.Exists(s.Path("a.txt")), "nothing beside the program");
     RemoveTree("C:\\Łódź");
@@ -225,7 +219,7 @@ void ArchiveNames(Scenario& s)
                       what + "exit code");
         for (const Name& name : c.names) {
             if (name.shown != nullptr) {
-                s.CheckText(Content(s, destination + "\\" + name.shown), "data", what + name.shown);
+                s.CheckText(s.Content(destination + "\\" + name.shown), "data", what + name.shown);
             }
         }
         // Whatever the refused names would have become, nothing else is there.
@@ -266,7 +260,7 @@ void ArchiveNames(Scenario& s)
         s.Answer(box, IDOK, "warning closed");
     }
     s.ExpectExit();
-    s.CheckText(Content(s, s.Path("ok.txt")), "data", "the entry after it extracted");
+    s.CheckText(s.Content(s.Path("ok.txt")), "data", "the entry after it extracted");
 }
 
 // The French texts whole under the system code page the test runs in (932
@@ -319,8 +313,8 @@ void TextsExact(Scenario& s)
         s.Answer(replace, kReplaceYes, "replaced");
     }
     s.ExpectExit();
-    s.CheckText(Content(s, s.Path("a.txt")), "nouveau", "a.txt replaced");
-    s.CheckText(Content(s, s.Path(shown)), "legacy", std::string("the legacy name as ") + shown);
+    s.CheckText(s.Content(s.Path("a.txt")), "nouveau", "a.txt replaced");
+    s.CheckText(s.Content(s.Path(shown)), "legacy", std::string("the legacy name as ") + shown);
 }
 
 // Where the UTF-8 setting is not honoured, the legacy code page is the
@@ -391,7 +385,7 @@ void OlderSystem(Scenario& s)
     }
     s.CheckNumber(RunToEnd(s, exe, s.folder, "/S /D=" + destination), 1,
                   "a name 1252 cannot hold: exit code");
-    s.CheckText(Content(s, destination + "\\été.txt"), "french", "été.txt extracted");
+    s.CheckText(s.Content(destination + "\\été.txt"), "french", "été.txt extracted");
     s.Check(!s.Exists(destination + "\\Привет.txt") && !s.Exists(destination + "\\??????.txt"),
             "the Cyrillic name refused, no look-alike");
 }

@@ -67,12 +67,6 @@ bool WriteSelfExtractor(Scenario& s, ArchiveWriter& writer, const std::string& p
     return s.Check(writer.WriteFile(path), "self-extractor written: " + path);
 }
 
-std::string Content(Scenario& s, const std::string& path)
-{
-    std::string content;
-    return s.ReadFile(path, content) ? content : "(missing)";
-}
-
 // The archive as volumes beside `path`, cut at `cuts`.
 bool WriteVolumes(Scenario& s, ArchiveWriter& writer, const std::string& path,
                   const std::vector<VolumeCut>& cuts)
@@ -200,7 +194,7 @@ void Silent(Scenario& s)
         const std::string destination = c.where[0] != 0 ? folder + "\\" + c.where : folder;
         s.CheckNumber(RunWithoutWindow(s, folder + "\\setup.exe", folder, arguments), c.exitCode,
                       std::string(c.name) + ": exit code");
-        s.CheckText(Content(s, destination + "\\a.txt"), c.aContent,
+        s.CheckText(s.Content(destination + "\\a.txt"), c.aContent,
                     std::string(c.name) + ": a.txt");
         s.Check(s.Exists(destination + "\\sous\\b.txt") == c.bExtracted,
                 std::string(c.name) + ": sous\\b.txt " +
