@@ -1,88 +1,199 @@
+// The reader's life: opening the archive's file, finding the archive in it,
+// its buffers and scrambling key, its messages; and the public face that
+// hands the walk's calls to the core.
 #include "archive/archive_reader.h"
 
-#include "pathutil/pathutil.h"
+#include <cstdlib>
+#include <new>
 
-ArchiveReader::ArchiveReader(const char* path, WindowHandle owner, Reporter& runReporter)
+#include "archive/reader_core.h"
+#include "archive/scramble.h"
+#include "report/message_reporter.h"
+#include "report/string_ids.h"
+
+ReaderCore::ReaderCore(const char* path, WindowHandle owner, Reporter& runReporter,
+                       VolumeEvents* volumes)
 {
     reporter = &runReporter;
-    CopyText(archivePath, path != nullptr ? path : "", sizeof archivePath);
     ownerWindow = owner;
-    dialogWindow = owner;
+    volumeEvents = volumes;
+    CopyText(archivePath, path != nullptr ? path : "", sizeof archivePath);
+}
+
+ReaderCore::~ReaderCore()
+{
+    FreeIoBuffers();
+    // A stream left open by a failed step is closed here rather than lost
+    // with its object.
+    if (archiveFile != nullptr)
+        archiveFile->Close();
+    delete archiveFile;
+}
+
+bool ReaderCore::Open(const char* passwordText)
+{
+    if (!PrepareFiles() || !AllocIoBuffers() || !OpenArchive())
+        return false;
+    if (!ReadMainHeader()) {
+        archiveFile->Close();
+        return false;
+    }
+    CopyText(password, passwordText != nullptr ? passwordText : "", sizeof password);
+    DeriveScrambleKey();
+    isOpen = true;
+    return true;
+}
+
+// Checks that the archive's file can be opened and is not empty (a missing
+// file is reported, an empty one is not).
+bool ReaderCore::PrepareFiles()
+{
+    archiveFile = new (std::nothrow) BufferedFile(KindError, *reporter);
+    if (archiveFile == nullptr) {
+        ReportReaderMessage(KindFatalError, IdOutOfMemory, "");
+        return false;
+    }
+    if (!archiveFile->Open(archivePath, "rb")) {
+        ReportReaderMessage(KindFatalError, IdCannotOpen, archivePath);
+        return false;
+    }
+    uint32_t length = archiveFile->Length();
+    archiveFile->Close();
+    // An empty file is no archive and not worth a message.
+    return length != 0;
+}
+
+bool ReaderCore::OpenArchive()
+{
+    if (!archiveFile->Open(archivePath, "rb")) {
+        ReportReaderMessage(KindFatalError, IdCannotOpen, archivePath);
+        return false;
+    }
+    if (LocateArchive())
+        return true;
+    archiveFile->Close();
+    // A read error has been reported by the file object already.
+    if (archiveFile->errorFlag == 0)
+        ReportReaderMessage(KindInformation, IdNotAnArchive, archivePath);
+    return false;
+}
+
+bool ReaderCore::AllocIoBuffers()
+{
+    ioBuffers.inBuffer = static_cast<uint8_t*>(malloc(kChunkSize));
+    ioBuffers.outBuffer = static_cast<uint8_t*>(malloc(kChunkSize));
+    ioBuffers.inCursor = ioBuffers.inBuffer;
+    ioBuffers.outCursor = ioBuffers.outBuffer;
+    return ioBuffers.inBuffer != nullptr && ioBuffers.outBuffer != nullptr;
+}
+
+void ReaderCore::FreeIoBuffers()
+{
+    free(mainHeader.extraBlock);
+    free(mainHeader.comment);
+    free(localHeader.extraField);
+    free(ioBuffers.inBuffer);
+    free(ioBuffers.outBuffer);
+}
+
+// The key is derived once per walk from the password it was given (always
+// the empty one in the program) and kept across volume switches.
+void ReaderCore::DeriveScrambleKey()
+{
+    DeriveKeyFromPassword(password, sizeof password, scrambleKey);
+}
+
+void ReaderCore::ReportReaderMessage(int kind, int stringId, const char* text)
+{
+    reporter->Report(ownerWindow, kind, stringId, text);
+}
+
+// ---- the public face ----
+
+ArchiveReader::ArchiveReader(const char* archivePath, WindowHandle owner, Reporter& reporter,
+                             const char* password, VolumeEvents* volumes)
+{
+    core = new (std::nothrow) ReaderCore(archivePath, owner, reporter, volumes);
+    if (core == nullptr)
+        reporter.Report(owner, KindFatalError, IdOutOfMemory, "");
+    else
+        core->Open(password);
 }
 
 ArchiveReader::~ArchiveReader()
 {
-    // Normally every run has released these already; a reader destroyed in
-    // the middle of one must not leave a stream open or a block behind.
-    FreeIoBuffers();
-    if (archiveFile != nullptr)
-        ReleaseFiles();
+    delete core;
 }
 
-const char* ArchiveReader::Comment() const
+bool ArchiveReader::IsOpen() const
 {
-    return mainHeader.commentLength != 0 ? mainHeader.comment : nullptr;
+    return core != nullptr && core->IsOpen();
 }
 
-bool ArchiveReader::ReadComment(const char*& comment, uint32_t& length)
+const char* ArchiveReader::Comment(uint32_t* length) const
 {
-    comment = nullptr;
-    length = 0;
-    if (!PrepareFiles()) {
-        ReleaseFiles();
-        return false;
-    }
-    if (!AllocIoBuffers()) {
-        ReleaseFiles();
-        return false;
-    }
-    if (!OpenArchive()) {
-        ReleaseFiles();
-        FreeIoBuffers();
-        return false;
-    }
-    if (!ReadMainHeader()) {
-        archiveFile->Close();
-        FreeIoBuffers();
-        ReleaseFiles();
-        return false;
-    }
-    archiveFile->Close();
-    ReleaseFiles();
-    // The comment stays with the main header for the caller, and the
-    // buffers with it, until the reader reads again or goes.
-    comment = mainHeader.comment;
-    length = mainHeader.commentLength; // 0 exactly when there is no comment
-    return true;
+    const MainHeader& main = core->Main();
+    if (length != nullptr)
+        *length = main.commentLength;
+    return main.commentLength != 0 ? main.comment : nullptr;
 }
 
-void ArchiveReader::SetDisplay(ProgressDisplay* display)
+bool ArchiveReader::IsSolid() const
 {
-    dialog = display;
-    dialogWindow = display != nullptr ? display->Window() : ownerWindow;
+    return (core->Main().archiveFlags & kArchiveSolid) != 0;
 }
 
-bool ArchiveReader::Open(const char* passwordText)
+uint32_t ArchiveReader::NamesCodePage() const
 {
-    CopyText(password, passwordText != nullptr ? passwordText : "", sizeof password);
-    if (!AllocIoBuffers()) {
-        FreeIoBuffers();
-        return false;
-    }
-    if (!OpenArchive()) {
-        FreeIoBuffers();
-        return false;
-    }
-    if (!ReadMainHeader()) {
-        Close();
-        return false;
-    }
-    DeriveScrambleKey();
-    return true;
+    return core != nullptr ? core->NamesCodePage() : 0;
 }
 
-void ArchiveReader::Close()
+EntryStep ArchiveReader::NextEntry()
 {
-    archiveFile->Close();
-    FreeIoBuffers();
+    return core->NextEntry();
+}
+
+bool ArchiveReader::AtEndRecord() const
+{
+    return core->AtEndRecord();
+}
+
+EntryInfo ArchiveReader::Entry() const
+{
+    return core->Entry();
+}
+
+bool ArchiveReader::ReadData(EntrySink* sink)
+{
+    return core->ReadData(sink);
+}
+
+bool ArchiveReader::CrcMatches() const
+{
+    return core->CrcMatches();
+}
+
+bool ArchiveReader::DataScrambled() const
+{
+    return core->DataScrambled();
+}
+
+bool ArchiveReader::PassOverData(uint64_t* storedTotal)
+{
+    return core->PassOverEntryData(storedTotal);
+}
+
+bool ArchiveReader::VolumeRefused() const
+{
+    return core->VolumeRefused();
+}
+
+bool ArchiveReader::DataCutShort() const
+{
+    return core->DataCutShort();
+}
+
+uint32_t ArchiveReader::VolumeSwitches() const
+{
+    return core->VolumeSwitches();
 }

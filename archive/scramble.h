@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-enum { kScrambleKeySize = 8 };
+enum {
+    kScrambleKeySize = 8,
+    kPasswordSize = 256, // the bytes of a password the key is made from
+};
 
 // The key of `password` (zero-terminated, at most `limit` bytes read). An
 // empty password gives a key of zeros.

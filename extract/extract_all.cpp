@@ -5,6 +5,9 @@
 #include "extract/extract_all.h"
 
 #include "archive/archive_reader.h"
+#include "archive/records.h"
+#include "archive/volume_name.h"
+#include "decoder/entry_io.h"
 #include "output/extraction_target.h"
 #include "pathutil/pathutil.h"
 #include "report/message_reporter.h"
@@ -12,21 +15,52 @@
 
 namespace {
 
-// The entry's data, as the reader delivers it, into the target's file.
-class TargetSink final : public EntrySink {
+// Where an entry's data goes as the reader delivers it: into the target's
+// file (an extraction), nowhere (a test, or an entry only decoded for the
+// model later entries need). The progress bar steps once per block of
+// 32,768 bytes of what is written or tested, and the user's stop is asked
+// after every delivery.
+class RunSink final : public EntrySink {
 public:
-    explicit TargetSink(ExtractionTarget& target) : target(target) {}
-    bool Take(const uint8_t* data, uint32_t count) override { return target.Write(data, count); }
+    RunSink(ExtractionTarget* target, ProgressDisplay* display, bool showProgress)
+        : target(target), display(display), showProgress(showProgress)
+    {
+    }
+    bool Take(const uint8_t* data, uint32_t count) override
+    {
+        if (showProgress && display != nullptr) {
+            for (uint32_t offset = 0; offset < count; offset += kChunkSize)
+                display->ShowProgress(ProgressStep, 0);
+        }
+        return target == nullptr || target->Write(data, count);
+    }
+    bool StopRequested() override { return display != nullptr && display->StopRequested(); }
 
 private:
-    ExtractionTarget& target;
+    ExtractionTarget* target;
+    ProgressDisplay* display;
+    bool showProgress;
 };
 
-// A test's data goes nowhere; it is still decoded, checked and shown as
-// progress like an extraction's.
-class DiscardSink final : public EntrySink {
+// The walk's moves to the next volume: the source line names the volume, and
+// a missing one is asked for in a box the display's window owns.
+class RunVolumes final : public VolumeEvents {
 public:
-    bool Take(const uint8_t*, uint32_t) override { return true; }
+    RunVolumes(const ExtractJob& job, Reporter& reporter) : job(job), reporter(reporter) {}
+    bool AwaitVolume(const char* path, int number) override
+    {
+        return WaitForVolume(reporter, job.display != nullptr ? job.display->Window() : job.owner,
+                             path, number);
+    }
+    void VolumeOpened(const char* path) override
+    {
+        if (job.display != nullptr)
+            job.display->ShowStatus(SourceLine, -1, FindFileNamePart(path));
+    }
+
+private:
+    const ExtractJob& job;
+    Reporter& reporter;
 };
 
 struct Run {
@@ -138,14 +172,15 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
         return run.reader.PassOverData();
     }
 
-    TargetSink written(target);
-    DiscardSink discarded;
-    EntrySink* sink = nullptr;
-    if (write)
-        sink = &written;
-    else if (run.job.mode == ExtractMode::Discard)
-        sink = &discarded;
-    if (!run.reader.ReadData(sink)) {
+    if (run.job.display != nullptr) {
+        const uint32_t size = entry.unpackedSize;
+        run.job.display->ShowProgress(ProgressRestart,
+                                      size / kChunkSize + (size % kChunkSize != 0 ? 1 : 0));
+    }
+    // What is only decoded for the model shows no progress.
+    RunSink sink(write ? &target : nullptr, run.job.display,
+                 write || run.job.mode == ExtractMode::Discard);
+    if (!run.reader.ReadData(&sink)) {
         if (write)
             target.Close(OutputFailed);
         return false;
@@ -183,8 +218,6 @@ static int ExtractEntries(Run& run)
 {
     ArchiveReader& reader = run.reader;
     ExtractionTarget& target = run.target;
-    if (!reader.Open(run.job.password))
-        return 0;
     run.outcome.opened = true;
     const bool listing = run.job.mode == ExtractMode::List;
     const bool writing = run.job.mode == ExtractMode::Write;
@@ -258,7 +291,6 @@ static int ExtractEntries(Run& run)
         if (run.outcome.crcFailed || result == 0)
             break;
     }
-    reader.Close();
     return result;
 }
 
@@ -271,19 +303,16 @@ int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcom
     // failed write) makes the run fail: the program configured to run
     // afterwards must not start with files missing.
     const unsigned failuresBefore = reporter.Failures();
-    ArchiveReader reader(job.archivePath, job.owner, reporter);
+    RunVolumes volumes(job, reporter);
+    ArchiveReader reader(job.archivePath, job.owner, reporter, job.password, &volumes);
     int result = 0;
-    if (reader.PrepareFiles()) {
-        reader.SetDisplay(job.display);
-        // The target's file is closed before the reader's release moves the
-        // current directory.
+    if (reader.IsOpen()) {
         ExtractionTarget target(job.destination, reporter,
                                 job.display != nullptr ? job.display->Window() : job.owner);
         target.SetWatch(job.watch);
         Run run = {job, reporter, reader, target, out};
         result = ExtractEntries(run);
     }
-    reader.ReleaseFiles();
     if (reporter.Failures() != failuresBefore)
         result = 0;
     return result;

@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
         return 0;
-    // The reader leaves the process in the archive's folder, which goes away
-    // with the scratch tree.
+    // A run reads and writes where it is told: the process's current folder
+    // stays where it was.
     static char startFolder[4096];
     if (startFolder[0] == '\0' && getcwd(startFolder, sizeof startFolder) == nullptr)
         abort();
@@ -149,11 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Reporter unshown(nullptr);
         ArchiveReader reader(archivePath.c_str(), nullptr, unshown);
-        const char* comment = nullptr;
-        uint32_t length = 0;
+        const char* comment = reader.IsOpen() ? reader.Comment() : nullptr;
         CopyText(settings.destination, destination.c_str(), sizeof settings.destination);
         char title[kTitleSize];
-        if (reader.ReadComment(comment, length) && IsConfigurationString(comment))
+        if (comment != nullptr && IsConfigurationString(comment))
             ApplyConfiguration(settings, comment, title);
         // Whatever it names, the run extracts into the scratch destination.
         CopyText(settings.destination, destination.c_str(), sizeof settings.destination);
@@ -167,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     job.watch = settings.runAfter == 1 ? &watch : nullptr;
     const int extracted = ExtractAll(job, reporter);
     WatchWritesUnder("");
-    if (chdir(startFolder) != 0)
+    char folderAfter[4096];
+    if (getcwd(folderAfter, sizeof folderAfter) == nullptr || strcmp(folderAfter, startFolder) != 0)
         abort();
 
     if (settings.runAfter == 1 && extracted == 1) {

@@ -75,20 +75,20 @@ INT_PTR MainDialog::Initialize()
 {
     char title[kTitleSize] = {};
     Reporter reporter(RunUserInterface());
-    ArchiveReader* reader = new (std::nothrow) ArchiveReader(sourcePath, window, reporter);
-    if (reader == nullptr) {
-        return 0;
-    }
     ShowStatus(SourceLine, 0, sourcePath);
-    const char* comment;
-    uint32_t commentLength;
-    // The reader keeps the comment's bytes (and a zero after them) until it goes.
-    if (reader->ReadComment(comment, commentLength) && IsConfigurationString(comment)) {
-        ApplyArchiveConfiguration(reader->NamesCodePage(), comment, commentLength, title);
+    {
+        // The reader keeps the comment's bytes (and a zero after them) until
+        // it goes, and the archive's file open: it goes at once.
+        ArchiveReader reader(sourcePath, window, reporter);
+        uint32_t commentLength;
+        const char* comment = reader.IsOpen() ? reader.Comment(&commentLength) : nullptr;
+        if (comment != nullptr && IsConfigurationString(comment)) {
+            ApplyArchiveConfiguration(reader.NamesCodePage(), comment, commentLength, title);
+        }
     }
-    delete reader;
     // /D= comes after the configuration and wins over it; a relative path is
-    // taken from the current folder now, before anything changes it.
+    // taken from the program's folder, the current one since the window
+    // was made.
     if (commandSwitches.destination[0] != 0) {
         const DWORD length =
             GetFullPathNameA(commandSwitches.destination, sizeof destination, destination, nullptr);

@@ -75,6 +75,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         CopyText(mainDialog.sourcePath, path, sizeof mainDialog.sourcePath);
         StripLastComponent(path);
         CopyText(mainDialog.destination, path, sizeof mainDialog.destination);
+        // The program's folder, where its volumes are, is the current one:
+        // a relative destination is taken from it.
+        SetCurrentDirectoryA(path);
         HWND dialog = mainDialog.CreateModeless(kMainDialogTemplate, window);
         if (dialog != nullptr) {
             FitFrameToDialog(window, dialog);

@@ -76,9 +76,9 @@ TEST(AppendedArchive, FoundInAProgramImageAndExtractedIntoARealFolder)
     ArchiveReader* commentReader =
         new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
     ASSERT_NE(commentReader, nullptr);
-    const char* comment = nullptr;
+    ASSERT_TRUE(commentReader->IsOpen());
     uint32_t commentLength = 0;
-    ASSERT_TRUE(commentReader->ReadComment(comment, commentLength));
+    const char* comment = commentReader->Comment(&commentLength);
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(std::string(comment, commentLength), "@@configuration");
     delete commentReader;

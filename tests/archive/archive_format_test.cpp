@@ -191,10 +191,9 @@ TEST(ReadLocalHeader, NameLengthsAtTheLimit)
     writer.Add(StoredEntry(name260, TextBytes("never written")));
     writer.Add(StoredEntry(name259, TextBytes("kept")));
     Reporter reporter(&run.ui);
-    ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
     ASSERT_TRUE(run.Write(writer));
-    ASSERT_TRUE(reader.PrepareFiles());
-    ASSERT_TRUE(reader.Open(""));
+    ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
+    ASSERT_TRUE(reader.IsOpen());
     ASSERT_EQ(reader.NextEntry(), EntryFound);
     EXPECT_STREQ(reader.Entry().name, "");
     EXPECT_TRUE(reader.Entry().nameTooLong);
@@ -208,8 +207,6 @@ TEST(ReadLocalHeader, NameLengthsAtTheLimit)
     EXPECT_EQ(reader.NextEntry(), EntriesEnd);
     EXPECT_FALSE(reader.AtEndRecord());
     EXPECT_EQ(run.Boxes(), std::vector<std::string>({Box(1, 204, "")}));
-    reader.Close();
-    reader.ReleaseFiles();
 }
 
 TEST(ReadLocalHeader, FieldsComeFromTheirOffsets)
@@ -229,8 +226,7 @@ TEST(ReadLocalHeader, FieldsComeFromTheirOffsets)
     ASSERT_TRUE(run.Write(writer));
     Reporter reporter(&run.ui);
     ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-    ASSERT_TRUE(reader.PrepareFiles());
-    ASSERT_TRUE(reader.Open(""));
+    ASSERT_TRUE(reader.IsOpen());
     ASSERT_EQ(reader.NextEntry(), EntryFound);
     const EntryInfo h = reader.Entry();
     EXPECT_EQ(h.codingParameters, 0xABCDE1F5u);
@@ -248,8 +244,6 @@ TEST(ReadLocalHeader, FieldsComeFromTheirOffsets)
     EXPECT_FALSE(h.directory);
     EXPECT_FALSE(h.nameTooLong);
     EXPECT_STREQ(h.name, "d\\f.bin");
-    reader.Close();
-    reader.ReleaseFiles();
 }
 
 TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
@@ -278,11 +272,7 @@ TEST(ReadMainHeader, ShortAndLyingHeadersFailWithTheirMessage)
         EXPECT_EQ(run.Boxes(), c.boxes);
         Reporter reporter(&run.ui);
         ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-        const char* comment = "stale";
-        uint32_t length = 7;
-        EXPECT_FALSE(reader.ReadComment(comment, length));
-        EXPECT_EQ(comment, nullptr);
-        EXPECT_EQ(length, 0u);
+        EXPECT_FALSE(reader.IsOpen());
     }
 }
 
@@ -311,9 +301,9 @@ TEST(ReadComment, ComesAsStoredBytes)
         ArchiveReader* reader =
             new (std::nothrow) ArchiveReader(run.archive.c_str(), nullptr, reporter);
         ASSERT_NE(reader, nullptr);
-        const char* comment = "stale";
+        ASSERT_TRUE(reader->IsOpen());
         uint32_t length = 7;
-        EXPECT_TRUE(reader->ReadComment(comment, length));
+        const char* comment = reader->Comment(&length);
         if (c.comment.empty()) {
             EXPECT_EQ(comment, nullptr);
             EXPECT_EQ(length, 0u);
@@ -338,9 +328,9 @@ TEST(ReadComment, ComesFromAnAppendedArchiveToo)
     ASSERT_TRUE(run.Write(writer));
     Reporter reporter(&run.ui);
     ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-    const char* comment = nullptr;
+    ASSERT_TRUE(reader.IsOpen());
     uint32_t length = 0;
-    ASSERT_TRUE(reader.ReadComment(comment, length));
+    const char* comment = reader.Comment(&length);
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(std::string(comment, length), "@@auto");
 }
@@ -372,23 +362,15 @@ TEST(NamesCodePage, ComesFromTheMainHeadersRecord)
         writer.Add(StoredEntry("a.txt", TextBytes("a")));
         ASSERT_TRUE(run.Write(writer));
         Reporter reporter(&run.ui);
-        {
-            ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-            EXPECT_EQ(reader.NamesCodePage(), 0u); // nothing read yet
-            const char* comment = nullptr;
-            uint32_t length = 0;
-            ASSERT_TRUE(reader.ReadComment(comment, length));
-            EXPECT_EQ(reader.NamesCodePage(), c.expected);
-            EXPECT_EQ(std::string(comment, length), "@@about");
-        }
         ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-        ASSERT_TRUE(reader.PrepareFiles());
-        ASSERT_TRUE(reader.Open(""));
+        ASSERT_TRUE(reader.IsOpen());
         EXPECT_EQ(reader.NamesCodePage(), c.expected);
+        uint32_t length = 0;
+        const char* comment = reader.Comment(&length);
+        ASSERT_NE(comment, nullptr);
+        EXPECT_EQ(std::string(comment, length), "@@about");
         ASSERT_EQ(reader.NextEntry(), EntryFound);
         EXPECT_STREQ(reader.Entry().name, "a.txt");
-        reader.Close();
-        reader.ReleaseFiles();
         EXPECT_TRUE(run.ui.messages.empty());
     }
 }

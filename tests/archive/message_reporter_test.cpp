@@ -131,9 +131,7 @@ TEST(Reporter, ReaderMessageIsOwnedByItsWindowAndFormattedOnce)
     Reporter reporter(&ui);
     const char* missing = "no-such-folder\\50%s %d.exe";
     ArchiveReader reader(missing, kOwner, reporter);
-    const char* comment = nullptr;
-    uint32_t length = 0;
-    EXPECT_FALSE(reader.ReadComment(comment, length));
+    EXPECT_FALSE(reader.IsOpen());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].owner, kOwner);
     EXPECT_EQ(ui.messages[0].text, std::string("Impossible d'ouvrir ") + missing);

@@ -79,6 +79,7 @@ TEST(ScrambleKey, ReaderReadsWithThePasswordItIsOpenedWith)
             data.insert(data.end(), bytes, bytes + count);
             return true;
         }
+        bool StopRequested() override { return false; }
     };
     struct Case {
         const char* written;
@@ -100,17 +101,14 @@ TEST(ScrambleKey, ReaderReadsWithThePasswordItIsOpenedWith)
         writer.Add(entry);
         ASSERT_TRUE(run.Write(writer));
         Reporter reporter(&run.ui);
-        ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-        ASSERT_TRUE(reader.PrepareFiles());
-        ASSERT_TRUE(reader.Open(c.read));
+        ArchiveReader reader(run.archive.c_str(), nullptr, reporter, c.read);
+        ASSERT_TRUE(reader.IsOpen());
         ASSERT_EQ(reader.NextEntry(), EntryFound);
         Sink sink;
         EXPECT_TRUE(reader.ReadData(&sink));
         EXPECT_EQ(reader.CrcMatches(), c.good);
         EXPECT_TRUE(reader.DataScrambled());
         EXPECT_EQ(sink.data == Pattern(1000, 7), c.good);
-        reader.Close();
-        reader.ReleaseFiles();
         EXPECT_TRUE(run.ui.messages.empty());
     }
 }

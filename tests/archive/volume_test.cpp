@@ -14,7 +14,9 @@
 #include <cstring>
 #include <functional>
 
+#include "archive/records.h"
 #include "archive/volume_name.h"
+#include "pathutil/pathutil.h"
 #include "tests/archive/extraction_fixture.h"
 #include "tests/pathutil/code_page.h"
 
@@ -85,16 +87,13 @@ bool ReadChunks(const std::string& archive, ChunkReading& reading)
             reading.data.insert(reading.data.end(), data, data + count);
             return true;
         }
+        bool StopRequested() override { return false; }
     } recorder(reading);
     Reporter reporter(nullptr);
     ArchiveReader reader(archive.c_str(), nullptr, reporter);
-    bool read = reader.PrepareFiles() && reader.Open("");
-    if (read) {
-        read = reader.NextEntry() == EntryFound && reader.ReadData(&recorder);
+    bool read = reader.IsOpen() && reader.NextEntry() == EntryFound && reader.ReadData(&recorder);
+    if (reader.IsOpen())
         reading.switches = reader.VolumeSwitches();
-        reader.Close();
-    }
-    reader.ReleaseFiles();
     return read;
 }
 
@@ -242,8 +241,7 @@ TEST(VolumeExtraction, FirstVolumesCodePageHoldsForTheWholeSet)
 
         Reporter reporter(&run.ui);
         ArchiveReader reader(run.archive.c_str(), nullptr, reporter);
-        ASSERT_TRUE(reader.PrepareFiles());
-        ASSERT_TRUE(reader.Open(""));
+        ASSERT_TRUE(reader.IsOpen());
         EXPECT_EQ(reader.NamesCodePage(), c.first);
         std::vector<std::string> names;
         while (reader.NextEntry() == EntryFound) {
@@ -253,8 +251,6 @@ TEST(VolumeExtraction, FirstVolumesCodePageHoldsForTheWholeSet)
         }
         EXPECT_EQ(reader.VolumeSwitches(), 2u);
         EXPECT_EQ(names, std::vector<std::string>({"a.bin", "b.bin"}));
-        reader.Close();
-        reader.ReleaseFiles();
         EXPECT_TRUE(run.ui.messages.empty());
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/mrvx/names_code_page.h"
 
 #include "archive/archive_reader.h"
+#include "report/message_reporter.h"
 #include "tools/codepage/code_page.h"
 
 unsigned NamesCodePage(unsigned given, const std::string& coreArchivePath)
@@ -10,9 +11,7 @@ unsigned NamesCodePage(unsigned given, const std::string& coreArchivePath)
     // A silent look at the main header: the command's own pass reports.
     Reporter unshown(nullptr);
     ArchiveReader reader(coreArchivePath.c_str(), nullptr, unshown);
-    const char* comment = nullptr;
-    uint32_t length = 0;
-    if (reader.ReadComment(comment, length) && reader.NamesCodePage() != 0)
+    if (reader.IsOpen() && reader.NamesCodePage() != 0)
         return reader.NamesCodePage();
     return LegacyCodePage();
 }

@@ -1,14 +1,17 @@
 // Moving one entry's stored bytes to a sink: read in chunks of 32,768 bytes
 // (following the entry into the next volume, unscrambling on the way), copy
-// or decode, take the CRC, step the progress bar, deliver.
+// or decode, take the CRC, deliver; and passing over what is not read.
 #include <cstring>
 
-#include "archive/archive_reader.h"
 #include "archive/crc32.h"
+#include "archive/reader_core.h"
+#include "archive/scramble.h"
+#include "archive/volume_name.h"
+#include "decoder/decode_entry.h"
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
 
-bool ArchiveReader::ReadData(EntrySink* to)
+bool ReaderCore::ReadData(EntrySink* to)
 {
     bool pumped = PumpEntryData(to);
     sink = nullptr;
@@ -25,14 +28,9 @@ bool ArchiveReader::ReadData(EntrySink* to)
     return pumped;
 }
 
-bool ArchiveReader::PumpEntryData(EntrySink* to)
+bool ReaderCore::PumpEntryData(EntrySink* to)
 {
     sink = to;
-    uint32_t unpacked = localHeader.unpackedSize;
-    uint32_t steps = unpacked / kChunkSize + (unpacked % kChunkSize != 0 ? 1 : 0);
-    if (dialog != nullptr)
-        dialog->ShowProgress(ProgressRestart, steps);
-
     ioBuffers.outCursor = ioBuffers.outBuffer;
     ioBuffers.outCount = 0;
     ioBuffers.inCursor = ioBuffers.inBuffer;
@@ -52,7 +50,7 @@ bool ArchiveReader::PumpEntryData(EntrySink* to)
     }
 }
 
-bool ArchiveReader::CopyStored()
+bool ReaderCore::CopyStored()
 {
     if (!CopyStoredFromViews())
         return false;
@@ -82,7 +80,7 @@ bool ArchiveReader::CopyStored()
 // checked and delivered straight from views of the archive: its bytes are then
 // copied once, into the output file, instead of being read into a buffer
 // first, and they are written many blocks at a time, which saves most of the
-// system calls. The CRC and the progress bar still go block by block. The
+// system calls. The CRC is still taken block by block. The
 // views leave the stream where it was; it passes over what they delivered at
 // the end. What cannot be mapped (the bytes run past the end of the file, the
 // platform refuses) is left to the chunk loop, which reports the damage.
@@ -91,7 +89,7 @@ bool ArchiveReader::CopyStored()
 // virtual machine we measure on they fell into a mode three to five times
 // slower in half the runs, and in every run after a few idle seconds, where
 // 256 KiB writes stayed near the speed of cp (bench/archive/README.md).
-bool ArchiveReader::CopyStoredFromViews()
+bool ReaderCore::CopyStoredFromViews()
 {
     const uint32_t kSmallestMapped = 32 * kChunkSize; // 1 MiB; smaller entries take the chunk loop
     const uint32_t kWriteSize = 8 * kChunkSize;       // 256 KiB
@@ -117,7 +115,7 @@ bool ArchiveReader::CopyStoredFromViews()
     return archiveFile->Skip(delivered) && written;
 }
 
-bool ArchiveReader::SkipStoredData()
+bool ReaderCore::SkipStoredData()
 {
     // Nothing is written: the entry's file stays empty and its CRC is 0.
     return PassOverEntryData(nullptr);
@@ -126,13 +124,13 @@ bool ArchiveReader::SkipStoredData()
 // Seeking over this volume's part alone would leave the walk inside the
 // entry's next part, where the next header is looked for in vain and every
 // later entry is lost: the entry is followed into each volume it goes on in.
-bool ArchiveReader::PassOverEntryData(uint64_t* storedTotal)
+bool ReaderCore::PassOverEntryData(uint64_t* storedTotal)
 {
     remainingStored = localHeader.storedSize;
     return PassOverRest(storedTotal);
 }
 
-bool ArchiveReader::PassOverRest(uint64_t* storedTotal)
+bool ReaderCore::PassOverRest(uint64_t* storedTotal)
 {
     for (;;) {
         if (!archiveFile->Skip(remainingStored))
@@ -156,7 +154,7 @@ static uint8_t NoInput(IoBuffers& io)
     return 0;
 }
 
-uint8_t ArchiveReader::FillInput(IoBuffers& io)
+uint8_t ReaderCore::FillInput(IoBuffers& io)
 {
     uint32_t count = 0;
     for (;;) {
@@ -191,14 +189,14 @@ uint8_t ArchiveReader::FillInput(IoBuffers& io)
 
     io.inCount = count;
     if ((localHeader.entryFlags & kEntryScrambled) != 0)
-        Unscramble(io.inBuffer, io.inCount);
+        UnscrambleChunk(scrambleKey, io.inBuffer, io.inCount);
 
     io.inCursor = io.inBuffer + 1;
     io.inCount -= 1;
     return io.inBuffer[0];
 }
 
-bool ArchiveReader::FlushOutput(IoBuffers& io)
+bool ReaderCore::FlushOutput(IoBuffers& io)
 {
     uint32_t count = io.outCount;
     io.outCursor = io.outBuffer;
@@ -206,11 +204,10 @@ bool ArchiveReader::FlushOutput(IoBuffers& io)
     return DeliverOutput(io.outBuffer, count);
 }
 
-// The CRC and one progress step per block of 32,768 bytes (or less, at the
-// end), then one delivery for them all. The display may dispatch the
-// window's messages during a step, where the user can ask to stop: the data
-// ends after the blocks delivered here.
-bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
+// The CRC of each block of 32,768 bytes (or less, at the end), then one
+// delivery for them all. The sink may let the user ask to stop while it takes
+// them: the data ends after the blocks delivered here.
+bool ReaderCore::DeliverOutput(const uint8_t* data, uint32_t count)
 {
     if (count == 0)
         return true;
@@ -218,21 +215,80 @@ bool ArchiveReader::DeliverOutput(const uint8_t* data, uint32_t count)
         uint32_t block =
             count - offset < uint32_t{kChunkSize} ? count - offset : uint32_t{kChunkSize};
         runningCrc = Crc32Update(runningCrc, data + offset, block);
-        if (sink != nullptr && dialog != nullptr)
-            dialog->ShowProgress(ProgressStep, 0);
     }
-    if (sink != nullptr) {
-        if (writeFailed != 0)
-            return false;
-        if (!sink->Take(data, count)) {
-            // Once per entry: a full disk stays full for the blocks that follow.
-            writeFailed = 1;
-            return false;
-        }
+    if (sink == nullptr)
+        return true;
+    if (writeFailed != 0)
+        return false;
+    if (!sink->Take(data, count)) {
+        // Once per entry: a full disk stays full for the blocks that follow.
+        writeFailed = 1;
+        return false;
     }
-    if (dialog != nullptr && dialog->StopRequested()) {
+    if (sink->StopRequested()) {
         stopRequested = true;
         return false;
+    }
+    return true;
+}
+
+bool ReaderCore::DecodeCompressed()
+{
+    int order = CodingOrder(localHeader.codingParameters);
+    // The heap outlives the entry: one of the same size is kept with its
+    // model, which a continuation entry goes on with.
+    if (!modelHeap.heapReserve(CodingModelMiB(localHeader.codingParameters)))
+        return false;
+    // Bounded by the unpacked size, so that damaged input cannot make the
+    // decoder write without end. A damaged or overlong stream is left to the
+    // CRC check, which reports it with the entry's name; only a missing model
+    // needs a message of its own.
+    if (decodeEntry(model, ioBuffers, order, *this, localHeader.unpackedSize) == DecodeNoModel) {
+        ReportReaderMessage(KindError, IdNoModel, entryName);
+        return false;
+    }
+    return writeFailed == 0 && !stopRequested;
+}
+
+// Moving to the next volume file, inside an entry whose data goes on there or
+// at a header that marks a volume's end. The reader only moves forward; the
+// user is asked for a volume that is not there, as often as it takes.
+
+static const char kVolumePromptTitle[] = "Quillmont";
+
+bool ReaderCore::SwitchVolume()
+{
+    // A name too long for the path buffer names no file that could be opened;
+    // the entry then ends short and its CRC check tells the user.
+    if (!NextVolumeName(archivePath, sizeof archivePath))
+        return false;
+    if (!OpenNextVolume(static_cast<int>(volumeIndex) + 1))
+        return false;
+    if (volumeEvents != nullptr)
+        volumeEvents->VolumeOpened(archivePath);
+    ++volumeIndex;
+    if (!ReadMainHeader())
+        return false;
+    return ReadLocalHeader();
+}
+
+bool ReaderCore::OpenNextVolume(int number)
+{
+    // With no one told of volumes, the run's reporter asks.
+    bool there = volumeEvents != nullptr
+                     ? volumeEvents->AwaitVolume(archivePath, number)
+                     : WaitForVolume(*reporter, ownerWindow, archivePath, number);
+    if (!there)
+        return false;
+    archiveFile->Close();
+    return OpenArchive();
+}
+
+bool WaitForVolume(Reporter& reporter, WindowHandle owner, const char* path, int number)
+{
+    while (!FileExists(path)) {
+        if (!reporter.AskOkCancel(owner, IdVolumePrompt, path, number, kVolumePromptTitle))
+            return false;
     }
     return true;
 }
