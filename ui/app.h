@@ -18,9 +18,6 @@ enum {
     kFolderChooserTemplate = IDD_CHOOSER_PANEL,
     kProgramIcon = 102,
     kReplaceIcon = 106,
-    // The text of the switches box, and its buffer.
-    kSwitchesText = 232,
+    // The buffer of the switches box's text.
     kSwitchesTextSize = 512,
-    // The question asked when the window is closed during a run.
-    kStopQuestion = 233,
 };

@@ -12,16 +12,9 @@
 #include "report/message_text.h"
 #include "ui/portable/program_watch.h"
 #include "ui/scripted_run.h"
+#include "report/string_ids.h"
 
 MainDialog mainDialog;
-
-namespace {
-
-enum {
-    kChooseFolderTitle = 219,
-};
-
-} // namespace
 
 INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
 {
@@ -170,7 +163,7 @@ void MainDialog::ChooseFolder()
     char fileName[kPathSize];
     char title[kFormatSize];
     CopyText(fileName, sourcePath, sizeof fileName);
-    PlatformLoadString(kChooseFolderTitle, title, sizeof title);
+    PlatformLoadString(IdChooseFolderTitle, title, sizeof title);
     FolderChooser chooser(window, nullptr, fileName, sizeof fileName, title);
     chooser.record.lpstrInitialDir = destination;
     if (chooser.Choose()) {

@@ -27,7 +27,7 @@ const char kDefaultTitle[] = "MARVOK Self-Extracting";
 void ShowSwitchesBox()
 {
     char text[kSwitchesTextSize];
-    PlatformLoadString(kSwitchesText, text, sizeof text);
+    PlatformLoadString(IdSwitchesText, text, sizeof text);
     MessageBoxA(nullptr, text, kDefaultTitle, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 

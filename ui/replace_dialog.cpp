@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "ui/app.h"
 #include "report/message_text.h"
+#include "report/string_ids.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ enum {
     kAllButton = IDC_REPLACE_ALL,
     kCancelButton = IDCANCEL,
     kMessageText = IDC_REPLACE_TEXT,
-    kReplaceQuestion = 82,
     kMessageSize = 512,
 };
 
@@ -32,7 +32,7 @@ INT_PTR ReplaceDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM)
         SetForegroundWindow(window);
         char format[kMessageSize];
         char text[kMessageSize];
-        PlatformLoadString(kReplaceQuestion, format, sizeof format);
+        PlatformLoadString(IdReplaceQuestion, format, sizeof format);
         FormatWithText(text, sizeof text, format, fileName);
         SetDlgItemTextA(window, kMessageText, text);
         return 1;

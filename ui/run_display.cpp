@@ -14,6 +14,7 @@
 #include "report/message_text.h"
 #include "ui/app.h"
 #include "ui/scripted_run.h"
+#include "report/string_ids.h"
 
 void MainDialog::ShowStatus(StatusLine line, int stringId, const char* text)
 {
@@ -109,7 +110,7 @@ bool MainDialog::AskToStop()
     if (!askingToStop && !stopRequested) {
         askingToStop = true;
         ShowPending();
-        const Message question = {0, kStopQuestion, "", 0};
+        const Message question = {0, IdStopQuestion, "", 0};
         stopRequested = RunUserInterface()->AskYesNo(window, question, "MARVOK");
         askingToStop = false;
     }

@@ -8,7 +8,7 @@ struct StringEntry {
     const char* text;
 };
 
-#define MRV_POSIX_STRING(id, text) {id, text},
+#define MRV_POSIX_STRING(symbol, id, where, french, english) {id, french},
 static const StringEntry stringTable[] = {MRV_STRING_TABLE(MRV_POSIX_STRING)};
 #undef MRV_POSIX_STRING
 

@@ -22,7 +22,7 @@ const char kInstructions[] =
 
 std::string TableString(int id)
 {
-#define MRV_STRING_CASE(number, text)                                                              \
+#define MRV_STRING_CASE(symbol, number, where, text, english)                                                              \
     if (id == number)                                                                              \
         return text;
     MRV_STRING_TABLE(MRV_STRING_CASE)

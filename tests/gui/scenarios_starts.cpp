@@ -20,7 +20,7 @@ namespace {
 std::string TableText(int id, const std::string& argument)
 {
     std::string format;
-#define MRV_STRING_CASE(number, text)                                                              \
+#define MRV_STRING_CASE(symbol, number, where, text, english)                                                              \
     if (number == id)                                                                              \
         format = text;
     MRV_STRING_TABLE(MRV_STRING_CASE)

@@ -18,7 +18,7 @@ const char kVolumeTitle[] = "Quillmont";
 std::string VolumePrompt(int number, const std::string& path)
 {
     std::string format;
-#define MRV_STRING_CASE(id, text)                                                                  \
+#define MRV_STRING_CASE(symbol, id, where, text, english)                                          \
     if (id == 83)                                                                                  \
         format = text;
     MRV_STRING_TABLE(MRV_STRING_CASE)

@@ -15,9 +15,12 @@ namespace {
 struct Entry {
     int id;
     const char* text;
+    bool inStub; // in the self-extractor's STRINGTABLE
 };
 
-#define MRV_TEST_STRING(id, text) {id, text},
+#define MRV_TEST_STUB true
+#define MRV_TEST_TOOLS false
+#define MRV_TEST_STRING(symbol, id, where, french, english) {id, french, MRV_TEST_##where},
 const Entry kEntries[] = {MRV_STRING_TABLE(MRV_TEST_STRING)};
 #undef MRV_TEST_STRING
 
@@ -41,6 +44,13 @@ TEST(StringTable, EveryStringLoadsByteForByte)
         char buffer[512];
         memset(buffer, 'x', sizeof buffer);
         int length = PlatformLoadString(e.id, buffer, sizeof buffer);
+#ifdef _WIN32
+        // The tools' own messages stay out of the program's table.
+        if (!e.inStub) {
+            EXPECT_EQ(0, length) << e.id;
+            continue;
+        }
+#endif
         EXPECT_EQ(static_cast<int>(strlen(e.text)), length) << e.id;
         EXPECT_EQ(std::string(e.text), std::string(buffer)) << e.id;
     }

@@ -215,7 +215,7 @@ TEST(EnglishMessages, EveryStringIdHasAWordingWithTheSameArguments)
         int id;
         const char* french;
     };
-#define MRV_ENTRY(id, text) {id, text},
+#define MRV_ENTRY(symbol, id, where, french, english) {id, french},
     const Entry table[] = {MRV_STRING_TABLE(MRV_ENTRY)};
 #undef MRV_ENTRY
     for (const Entry& entry : table) {
