@@ -254,8 +254,6 @@ bool ReaderCore::DecodeCompressed()
 // at a header that marks a volume's end. The reader only moves forward; the
 // user is asked for a volume that is not there, as often as it takes.
 
-static const char kVolumePromptTitle[] = "Quillmont";
-
 bool ReaderCore::SwitchVolume()
 {
     // A name too long for the path buffer names no file that could be opened;
@@ -287,7 +285,7 @@ bool ReaderCore::OpenNextVolume(int number)
 bool WaitForVolume(Reporter& reporter, WindowHandle owner, const char* path, int number)
 {
     while (!FileExists(path)) {
-        if (!reporter.AskOkCancel(owner, IdVolumePrompt, path, number, kVolumePromptTitle))
+        if (!reporter.AskOkCancel(owner, IdVolumePrompt, path, number, IdQuestionTitle))
             return false;
     }
     return true;

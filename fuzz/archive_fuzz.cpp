@@ -59,8 +59,8 @@ public:
         ++messages;
         return 1;
     }
-    bool AskYesNo(WindowHandle, const Message&, const char*) override { return false; }
-    bool AskOkCancel(WindowHandle, const Message& question, const char*) override
+    bool AskYesNo(WindowHandle, const Message&, int) override { return false; }
+    bool AskOkCancel(WindowHandle, const Message& question, int) override
     {
         char text[kFormatBufferSize];
         ComposeQuestion(question, text, sizeof text);

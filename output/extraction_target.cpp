@@ -29,7 +29,7 @@ static uint8_t AskUseStoredPath(Reporter& reporter, WindowHandle owner, uint8_t 
     StripLastComponent(folder);
     if (!ReduceToRoot(folder))
         return StoredPathNotAsked;
-    bool yes = reporter.AskYesNo(owner, IdStoredPathQuestion, "MARVOK");
+    bool yes = reporter.AskYesNo(owner, IdStoredPathQuestion, IdBoxTitle);
     return yes ? StoredPathKeep : StoredPathUnderDestination;
 }
 

@@ -47,14 +47,14 @@ int Reporter::Report(WindowHandle owner, int kind, int stringId, const char* tex
     return ui->ShowMessage(owner, message);
 }
 
-bool Reporter::AskYesNo(WindowHandle owner, int stringId, const char* title)
+bool Reporter::AskYesNo(WindowHandle owner, int stringId, int title)
 {
     Message question = {0, stringId, "", 0};
     return ui != nullptr && ui->AskYesNo(owner, question, title);
 }
 
 bool Reporter::AskOkCancel(WindowHandle owner, int stringId, const char* text, int32_t number,
-                           const char* title)
+                           int title)
 {
     Message question = {0, stringId, text != nullptr ? text : "", number};
     return ui != nullptr && ui->AskOkCancel(owner, question, title);

@@ -8,8 +8,9 @@
 #include "report/user_interface.h"
 
 enum {
-    kFormatBufferSize = 256,  // a format from the string table, 255 characters at most
-    kComposedBufferSize = 512 // a composed message, 511 characters at most
+    kFormatBufferSize = 256,   // a format from the string table, 255 characters at most
+    kComposedBufferSize = 512, // a composed message, 511 characters at most
+    kTitleBufferSize = 32,     // a box's title from the string table
 };
 
 // "Error", "Warning", "Fatal Error", "Information"; null for any other kind.
@@ -38,9 +39,10 @@ public:
     // there is no interface).
     int Report(WindowHandle owner, int kind, int stringId, const char* text, int32_t number = 0);
 
-    bool AskYesNo(WindowHandle owner, int stringId, const char* title);
+    // `titleId`: the string of the box's title.
+    bool AskYesNo(WindowHandle owner, int stringId, int titleId);
     bool AskOkCancel(WindowHandle owner, int stringId, const char* text, int32_t number,
-                     const char* title);
+                     int titleId);
     // ReplaceNo without an interface: an existing file is left alone.
     int AskReplace(WindowHandle owner, const char* existingPath);
 

@@ -42,10 +42,10 @@ public:
     // kind's title and icon (error, warning, information); returns the
     // button's code. Only the four kinds arrive here.
     virtual int ShowMessage(WindowHandle owner, const Message& message) = 0;
-    // Yes/No with the question icon; true for Yes.
-    virtual bool AskYesNo(WindowHandle owner, const Message& question, const char* title) = 0;
-    // OK/Cancel with the question icon; true for OK.
-    virtual bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) = 0;
+    // Yes/No with the question icon, titled with string `titleId`; true for Yes.
+    virtual bool AskYesNo(WindowHandle owner, const Message& question, int titleId) = 0;
+    // OK/Cancel with the question icon, titled likewise; true for OK.
+    virtual bool AskOkCancel(WindowHandle owner, const Message& question, int titleId) = 0;
     // The replace dialog for an existing file; returns a ReplaceChoice (or
     // another value when the box could not be shown).
     virtual int AskReplace(WindowHandle owner, const char* existingPath) = 0;

@@ -31,6 +31,12 @@
     X(IdExtracting, 85, STUB,\
       "Extraction de %s",\
       "Extracting %s")\
+    X(IdBoxTitle, 86, STUB,\
+      "MARVOK",\
+      "MARVOK")\
+    X(IdQuestionTitle, 87, STUB,\
+      "Quillmont",\
+      "Quillmont")\
     X(IdBadHeader, 204, STUB,\
       "Mauvais Header",\
       "damaged header")\

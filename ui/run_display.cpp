@@ -111,7 +111,7 @@ bool MainDialog::AskToStop()
         askingToStop = true;
         ShowPending();
         const Message question = {0, IdStopQuestion, "", 0};
-        stopRequested = RunUserInterface()->AskYesNo(window, question, "MARVOK");
+        stopRequested = RunUserInterface()->AskYesNo(window, question, IdBoxTitle);
         askingToStop = false;
     }
     return true;

@@ -29,13 +29,13 @@ int ScriptedUserInterface::ShowMessage(WindowHandle owner, const Message& messag
     return win32UserInterface.ShowMessage(owner, message);
 }
 
-bool ScriptedUserInterface::AskYesNo(WindowHandle owner, const Message& question, const char* title)
+bool ScriptedUserInterface::AskYesNo(WindowHandle owner, const Message& question, int title)
 {
     return !commandSwitches.silent && win32UserInterface.AskYesNo(owner, question, title);
 }
 
 bool ScriptedUserInterface::AskOkCancel(WindowHandle owner, const Message& question,
-                                        const char* title)
+                                        int title)
 {
     return !commandSwitches.silent && win32UserInterface.AskOkCancel(owner, question, title);
 }

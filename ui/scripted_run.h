@@ -18,8 +18,8 @@ extern RunOutcome runOutcome;
 class ScriptedUserInterface : public UserInterface {
 public:
     int ShowMessage(WindowHandle owner, const Message& message) override;
-    bool AskYesNo(WindowHandle owner, const Message& question, const char* title) override;
-    bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) override;
+    bool AskYesNo(WindowHandle owner, const Message& question, int titleId) override;
+    bool AskOkCancel(WindowHandle owner, const Message& question, int titleId) override;
     int AskReplace(WindowHandle owner, const char* existingPath) override;
 };
 

@@ -34,21 +34,25 @@ int Win32UserInterface::ShowMessage(WindowHandle owner, const Message& message)
                        MB_OK | MB_SETFOREGROUND | icon);
 }
 
-bool Win32UserInterface::AskYesNo(WindowHandle owner, const Message& question, const char* title)
+// A question box: the question composed, the title from the table.
+static int Ask(WindowHandle owner, const Message& question, int titleId, UINT buttons)
 {
     mainDialog.ShowPending();
     char text[kFormatBufferSize];
     ComposeQuestion(question, text, sizeof text);
-    return MessageBoxA(static_cast<HWND>(owner), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    char title[kTitleBufferSize];
+    PlatformLoadString(titleId, title, sizeof title);
+    return MessageBoxA(static_cast<HWND>(owner), text, title, buttons | MB_ICONQUESTION);
 }
 
-bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question, const char* title)
+bool Win32UserInterface::AskYesNo(WindowHandle owner, const Message& question, int titleId)
 {
-    mainDialog.ShowPending();
-    char text[kFormatBufferSize];
-    ComposeQuestion(question, text, sizeof text);
-    return MessageBoxA(static_cast<HWND>(owner), text, title, MB_OKCANCEL | MB_ICONQUESTION) ==
-           IDOK;
+    return Ask(owner, question, titleId, MB_YESNO) == IDYES;
+}
+
+bool Win32UserInterface::AskOkCancel(WindowHandle owner, const Message& question, int titleId)
+{
+    return Ask(owner, question, titleId, MB_OKCANCEL) == IDOK;
 }
 
 int Win32UserInterface::AskReplace(WindowHandle owner, const char* existingPath)

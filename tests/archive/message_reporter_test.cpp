@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "report/string_ids.h"
 #include "archive/archive_reader.h"
 #include "report/message_reporter.h"
 #include "tests/support/recording_ui.h"
@@ -86,8 +87,8 @@ TEST(Reporter, WithoutAnInterfaceShowsNothingAndAnswersNo)
     for (int kind = 0; kind <= 5; ++kind)
         EXPECT_EQ(reporter.Report(kOwner, kind, 206, ""), 0);
     EXPECT_EQ(reporter.Failures(), 4u);
-    EXPECT_FALSE(reporter.AskYesNo(kOwner, 84, "MARVOK"));
-    EXPECT_FALSE(reporter.AskOkCancel(kOwner, 83, "a.mrv", 1, "Quillmont"));
+    EXPECT_FALSE(reporter.AskYesNo(kOwner, 84, IdBoxTitle));
+    EXPECT_FALSE(reporter.AskOkCancel(kOwner, 83, "a.mrv", 1, IdQuestionTitle));
     EXPECT_EQ(reporter.AskReplace(kOwner, "a.txt"), ReplaceNo);
 }
 

@@ -366,7 +366,7 @@ TEST(VolumeExtraction, PassedOverEntriesAreFollowedIntoTheNextVolumes)
 // run, whose own recorder it takes over from.
 class VolumePromptUi : public RecordingUi {
 public:
-    bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) override
+    bool AskOkCancel(WindowHandle owner, const Message& question, int title) override
     {
         owners.push_back(owner);
         RecordingUi::AskOkCancel(owner, question, title);

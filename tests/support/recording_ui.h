@@ -34,16 +34,22 @@ public:
                             message.stringId, message.text});
         return 1;
     }
-    bool AskYesNo(WindowHandle owner, const Message& question, const char* title) override
+    bool AskYesNo(WindowHandle owner, const Message& question, int titleId) override
     {
-        questions.push_back(std::string(title) + "|" + QuestionText(question));
+        questions.push_back(Title(titleId) + "|" + QuestionText(question));
         questionOwners.push_back(owner);
         return yesNoAnswer;
     }
-    bool AskOkCancel(WindowHandle, const Message& question, const char* title) override
+    bool AskOkCancel(WindowHandle, const Message& question, int titleId) override
     {
-        questions.push_back(std::string(title) + "|" + QuestionText(question));
+        questions.push_back(Title(titleId) + "|" + QuestionText(question));
         return okCancelAnswer;
+    }
+    static std::string Title(int titleId)
+    {
+        char title[kTitleBufferSize];
+        PlatformLoadString(titleId, title, sizeof title);
+        return title;
     }
     static std::string QuestionText(const Message& question)
     {

@@ -155,7 +155,7 @@ TEST(ConsoleMessages, CorePathsAreShownInLocalFormInEnglish)
         ConsoleUi ui(bar, options, false);
         testing::internal::CaptureStderr();
         if (c.message.stringId == IdVolumePrompt)
-            ui.AskOkCancel(nullptr, c.message, "");
+            ui.AskOkCancel(nullptr, c.message, IdQuestionTitle);
         else
             ui.ShowMessage(nullptr, c.message);
         fflush(stderr);

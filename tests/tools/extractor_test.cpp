@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "report/string_ids.h"
 #include "tools/console/progress_bar.h"
 
 #include "tests/pathutil/test_folder.h"
@@ -318,7 +319,7 @@ TEST(Extractor, AMessageAfterAPromptCutByTheEndOfInputStartsItsOwnLine)
             ui.AskReplace(nullptr, "a.txt");
         } else {
             Message prompt = {0, 83, "a-000.mrv", 2};
-            ui.AskOkCancel(nullptr, prompt, "");
+            ui.AskOkCancel(nullptr, prompt, IdQuestionTitle);
         }
         ui.Error("damaged header");
         fflush(stderr);

@@ -89,7 +89,7 @@ char ConsoleUi::ReadAnswer()
     return '\n';
 }
 
-bool ConsoleUi::AskYesNo(WindowHandle, const Message&, const char*)
+bool ConsoleUi::AskYesNo(WindowHandle, const Message&, int)
 {
     if (!options.absolutePaths) {
         bar.Clear();
@@ -99,7 +99,7 @@ bool ConsoleUi::AskYesNo(WindowHandle, const Message&, const char*)
     return options.absolutePaths;
 }
 
-bool ConsoleUi::AskOkCancel(WindowHandle, const Message& question, const char*)
+bool ConsoleUi::AskOkCancel(WindowHandle, const Message& question, int)
 {
     bar.Clear();
     if (!interactive) {

@@ -17,9 +17,9 @@ public:
     // The core's messages arrive as a string id and its arguments.
     int ShowMessage(WindowHandle owner, const Message& message) override;
     // Only the stored-path question is asked this way.
-    bool AskYesNo(WindowHandle owner, const Message& question, const char* title) override;
+    bool AskYesNo(WindowHandle owner, const Message& question, int titleId) override;
     // Only the prompt for a missing volume is asked this way.
-    bool AskOkCancel(WindowHandle owner, const Message& question, const char* title) override;
+    bool AskOkCancel(WindowHandle owner, const Message& question, int titleId) override;
     int AskReplace(WindowHandle owner, const char* existingPath) override;
 
     // Messages from the tool itself, counted the same way.
