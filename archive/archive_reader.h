@@ -63,11 +63,8 @@ struct EntryInfo {
     uint8_t method;
     uint32_t codingParameters; // see CodingOrder and CodingModelMiB
     // The last-write time in UTC (0: none), from the "UT" time when the
-    // entry has one, else from its stamp; and the same as local DOS words
-    // (both 0: no time), as the output side takes it.
+    // entry has one, else from its stamp.
     FileTime writeTime;
-    uint16_t dosDate;
-    uint16_t dosTime;
 };
 
 // What NextEntry found.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/entry_time_words.h"
 #include "archive/reader_core.h"
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
@@ -223,13 +222,7 @@ EntryInfo ReaderCore::Entry() const
     entry.continues = (localHeader.entryFlags & kEntryContinues) != 0;
     entry.method = localHeader.method;
     entry.codingParameters = localHeader.codingParameters;
-    // Both words come from one conversion; a time that cannot be converted
-    // gives 0 words, which the output side takes as "no time".
-    entry.dosDate = 0;
-    entry.dosTime = 0;
     if (!EntryWriteTime(localHeader.stamp, hasUtTimes != 0 ? utTimes : nullptr, &entry.writeTime))
         entry.writeTime = 0;
-    else
-        FileTimeToLocalDos(entry.writeTime, &entry.dosDate, &entry.dosTime);
     return entry;
 }

@@ -153,11 +153,8 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
 {
     ExtractionTarget& target = run.target;
     if (write) {
-        EntryDosTimes times;
-        times.write.date = entry.dosDate;
-        times.write.time = entry.dosTime;
         // A refused name is passed over; a path too long fails the run.
-        if (!target.Place(entry.directory, entry.attributes, times))
+        if (!target.Place(entry.directory, entry.attributes, entry.writeTime))
             return target.Skipped();
     }
     if (run.job.display != nullptr) {

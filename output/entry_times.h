@@ -1,5 +1,5 @@
-// The file times given to an entry's output file, from the local DOS date and
-// time words the extraction hands over, and applying times and attributes.
+// The file times given to an entry's output file, from the UTC time the
+// reader found, and applying times and attributes.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +7,6 @@
 #include "platform/platform.h"
 
 class Reporter;
-
-// Local DOS date and time words; a date of 0 means "no time", a time of 0
-// with a date is midnight.
-struct DosDateTime {
-    uint16_t date = 0;
-    uint16_t time = 0;
-};
-
-struct EntryDosTimes {
-    DosDateTime write;
-    DosDateTime access;
-    DosDateTime creation;
-};
 
 // Times in UTC; an empty slot leaves that time of the file unchanged.
 struct EntryTimes {
@@ -31,8 +18,12 @@ struct EntryTimes {
     bool hasCreationTime = false;
 };
 
-// Each time with a date, read as local time, in UTC.
-EntryTimes EntryTimesFromLocalDos(const EntryDosTimes& dos);
+// The times of an entry whose last-write time is `writeTime` (UTC; 0: none).
+// The archive's times have always reached files with the range and the
+// resolution of DOS date and time words: a time from 1980 to 2107 is applied
+// rounded down to the even second; any other leaves the file with the time
+// it was made at.
+EntryTimes EntryTimesFromUtc(FileTime writeTime);
 
 // Null leaves a time unchanged. Reports nothing.
 bool ApplyFileTimes(const char* path, const FileTime* creation, const FileTime* access,

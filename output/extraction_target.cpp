@@ -58,11 +58,11 @@ const char* ExtractionTarget::NameEntry(const char* storedName)
 }
 
 bool ExtractionTarget::Place(bool isDirectory, uint32_t entryAttributes,
-                             const EntryDosTimes& dosTimes)
+                             FileTime writeTime)
 {
     directory = isDirectory;
     attributes = entryAttributes;
-    times = EntryTimesFromLocalDos(dosTimes);
+    times = EntryTimesFromUtc(writeTime);
     placement = PlaceEntry(destination, name, directory, outputPath);
     if (placement == Placement::Write || placement == Placement::DestinationItself)
         return true;

@@ -48,7 +48,7 @@ public:
     const char* NameEntry(const char* name);
     // Where the entry goes. False when it goes nowhere: refused with a
     // warning (Skipped()), or its path too long (a fatal error).
-    bool Place(bool directory, uint32_t attributes, const EntryDosTimes& times);
+    bool Place(bool directory, uint32_t attributes, FileTime writeTime);
     // Makes the entry's folders and opens its file (a folder entry gets its
     // attributes here), asking first before an existing file is replaced.
     // False when the user declined (Skipped()), cancelled (Cancelled()), or

@@ -47,7 +47,9 @@ void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch)
         RefuseProgram(dialog, refusal, program);
         return;
     }
-    if (dialog.automatic != 1 && MessageBoxA(dialog.window, dialog.question, "Quillmont",
+    char title[kTitleBufferSize];
+    PlatformLoadString(IdQuestionTitle, title, sizeof title);
+    if (dialog.automatic != 1 && MessageBoxA(dialog.window, dialog.question, title,
                                              MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }

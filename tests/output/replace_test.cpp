@@ -253,7 +253,7 @@ TEST(ReplaceExisting, ATargetDestroyedWhileWritingLeavesTheOldFile)
     Reporter reporter(&run.ui);
     ExtractionTarget* target = new ExtractionTarget(run.destination.c_str(), reporter, nullptr);
     EXPECT_STREQ(target->NameEntry(kName), kName);
-    ASSERT_TRUE(target->Place(false, 0x20, EntryDosTimes()));
+    ASSERT_TRUE(target->Place(false, 0x20, 0));
     ASSERT_TRUE(target->Open());
     const Bytes part = Pattern(5000, 2);
     EXPECT_TRUE(target->Write(part.data(), static_cast<uint32_t>(part.size())));

@@ -5,7 +5,6 @@
 // failed attribute change not reported or failing the entry.
 #include <gtest/gtest.h>
 
-#include "archive/entry_time_words.h"
 #include "output/entry_times.h"
 #include "tests/archive/extraction_fixture.h"
 #include "tests/output/file_facts.h"
@@ -15,6 +14,8 @@ namespace {
 const uint32_t kStamp = 0x303C7A4D;                 // 2004-01-28 15:18:26
 const FileTime kStampAsUtc = 127197767060000000ULL; // the same, as UTC
 const FileTime kOneSecond = 10000000ULL;
+const FileTime kFirst = 119600064000000000ULL; // 1980-01-01 00:00:00 UTC
+const FileTime kEnd = 159992928000000000ULL;   // 2108-01-01 00:00:00 UTC
 
 struct TimeCase {
     const char* what;
@@ -36,6 +37,12 @@ void CheckTimes(const char* zone)
         {"stamp 0 is not applied", 0, false, 0, false, 0},
         {"stamp of day 0 is not applied", 0x30207A4D, false, 0, false, 0},
         {"UT before 1980 is not applied", kStamp, true, 116444736000000000ULL, false, 0},
+        // The range's ends are UTC instants, the same in every zone.
+        {"UT at the first instant of 1980", kStamp, true, kFirst, true, kFirst},
+        {"UT a second before 1980 is not applied", kStamp, true, kFirst - kOneSecond, false, 0},
+        {"UT at the last even second of 2107", kStamp, true, kEnd - kOneSecond, true,
+         kEnd - 2 * kOneSecond},
+        {"UT at 2108 is not applied", kStamp, true, kEnd, false, 0},
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(std::string(zone) + ": " + c.what);
@@ -71,15 +78,6 @@ TEST(EntryTimes, StampAndUtTimeReachTheFileWhateverTheTimeZone)
         CheckTimes(zone);
     }
     UseTimeZone("UTC0");
-}
-
-TEST(EntryTimes, ConversionsGiveZeroWordsWhenOutOfRange)
-{
-    UseTimeZone("UTC0");
-    uint16_t date = 1, time = 1;
-    FileTimeToLocalDos(0, &date, &time);
-    EXPECT_EQ(date, 0);
-    EXPECT_EQ(time, 0);
 }
 
 TEST(EntryAttributes, AppliedAfterTheTimesAndOnlyWhenWorthIt)
