@@ -23,17 +23,11 @@ static Step ComponentStep(const char* start, const char* end)
     return dots >= 2 ? StepUp : StepNone;
 }
 
-static bool HasDrive(const char* name)
-{
-    return name[0] != '\0' && !PlatformIsLeadByte(static_cast<unsigned char>(name[0])) &&
-           name[1] == ':';
-}
-
 bool LeavesDestination(const char* name)
 {
     if (name[0] == '\0')
         return false;
-    if (HasDrive(name))
+    if (HasDrivePrefix(name))
         return !IsSeparatorAt(name + 2);
     if (IsSeparatorAt(name))
         return false;
@@ -79,7 +73,7 @@ struct Components {
 bool TakeApart(const char* path, Components& parts)
 {
     const char* p = path;
-    if (HasDrive(p)) {
+    if (HasDrivePrefix(p)) {
         char letter = p[0];
         parts.drive =
             letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;

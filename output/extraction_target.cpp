@@ -38,8 +38,7 @@ static uint8_t AskUseStoredPath(Reporter& reporter, WindowHandle owner, uint8_t 
 // Names without a root stay as they are.
 static const char* WithoutRoot(const char* name)
 {
-    if (name[0] != '\0' && !PlatformIsLeadByte(static_cast<unsigned char>(name[0])) &&
-        name[1] == ':')
+    if (HasDrivePrefix(name))
         name += 2;
     while (IsSeparatorAt(name))
         ++name;

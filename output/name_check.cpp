@@ -53,7 +53,7 @@ bool IsUnsafeWindowsName(const char* name)
 {
     const char* p = name;
     // A drive prefix is the one place a colon belongs.
-    if (p[0] != '\0' && !PlatformIsLeadByte(static_cast<unsigned char>(p[0])) && p[1] == ':')
+    if (HasDrivePrefix(p))
         p += 2;
     while (*p != '\0') {
         const char* start = p;

@@ -38,6 +38,9 @@ bool StripLastComponent(char* path);
 char* AppendBackslash(char* path);
 
 bool IsUncPath(const char* path);
+// A drive letter and its colon lead the path: a single-byte character (any:
+// which ones name drives is the system's business) followed by ':'.
+bool HasDrivePrefix(const char* path);
 bool IsRelativePath(const char* path);
 bool IsRootPath(const char* path);
 bool ReduceToRoot(char* path);

@@ -11,13 +11,14 @@ bool IsUncPath(const char* path)
     return IsSeparatorAt(path) && IsSeparatorAt(path + 1);
 }
 
+bool HasDrivePrefix(const char* path)
+{
+    return path[0] != '\0' && !IsLead(path[0]) && path[1] == ':';
+}
+
 bool IsRelativePath(const char* path)
 {
-    if (path[0] == '\0')
-        return true;
-    if (IsSeparatorAt(path))
-        return false;
-    return IsLead(path[0]) || path[1] != ':';
+    return !IsSeparatorAt(path) && !HasDrivePrefix(path);
 }
 
 bool IsRootPath(const char* path)
@@ -25,7 +26,7 @@ bool IsRootPath(const char* path)
     if (path[0] == '\0')
         return false;
     // X:\ for any single-byte X; ":\" has no letters, so case does not matter.
-    if (!IsLead(path[0]) && path[1] == ':' && IsSeparatorAt(path + 2) && path[3] == '\0')
+    if (HasDrivePrefix(path) && IsSeparatorAt(path + 2) && path[3] == '\0')
         return true;
     if (!IsSeparatorAt(path))
         return false;
@@ -58,7 +59,7 @@ void FixRootForm(char* path, bool network)
     if (path[0] == '\0') {
         path[0] = '\\';
         path[1] = '\0';
-    } else if (!IsLead(path[0]) && path[1] == ':' && path[2] == '\0') {
+    } else if (HasDrivePrefix(path) && path[2] == '\0') {
         path[2] = '\\';
         path[3] = '\0';
     }
