@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "decoder/entry_io.h"
 #include "platform/platform.h"
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
@@ -18,7 +19,7 @@ bool BufferedFile::Open(const char* path, const char* mode)
     // byte by byte (the search, the headers), so it keeps a buffer, one that
     // holds two blocks: a block read then costs one system call per two
     // blocks instead of two per block.
-    enum { kReadBufferSize = 2 * 32768 };
+    enum { kReadBufferSize = 2 * kChunkSize };
     if (readBuffer == nullptr)
         readBuffer = static_cast<char*>(malloc(kReadBufferSize));
     // Without it the stream keeps the library's own, smaller buffer.

@@ -107,8 +107,6 @@ enum : uint8_t {
 
 enum : uint8_t { kMethodStored = 0, kMethodCompressed = 1 };
 
-enum : uint32_t { kAttributeDirectory = 0x10 };
-
 // ---- the records ----
 
 // The fields called reserved are carried from the bytes and back but mean

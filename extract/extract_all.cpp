@@ -169,11 +169,8 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
         return run.reader.PassOverData();
     }
 
-    if (run.job.display != nullptr) {
-        const uint32_t size = entry.unpackedSize;
-        run.job.display->ShowProgress(ProgressRestart,
-                                      size / kChunkSize + (size % kChunkSize != 0 ? 1 : 0));
-    }
+    if (run.job.display != nullptr)
+        run.job.display->ShowProgress(ProgressRestart, ProgressSteps(entry.unpackedSize));
     // What is only decoded for the model shows no progress.
     RunSink sink(write ? &target : nullptr, run.job.display,
                  write || run.job.mode == ExtractMode::Discard);
@@ -289,6 +286,11 @@ static int ExtractEntries(Run& run)
             break;
     }
     return result;
+}
+
+uint32_t ProgressSteps(uint32_t unpackedSize)
+{
+    return unpackedSize / kChunkSize + (unpackedSize % kChunkSize != 0 ? 1 : 0);
 }
 
 int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcome)

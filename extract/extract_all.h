@@ -77,6 +77,10 @@ struct ExtractOutcome {
     bool archiveCut = false;
 };
 
+// The steps of the progress bar for an entry's data: one per block of
+// 32,768 bytes, the last one shorter.
+uint32_t ProgressSteps(uint32_t unpackedSize);
+
 // 1 when the run succeeded, 0 when anything was reported that makes it fail
 // (the reporter's counts tell warnings from errors). `outcome` may be null.
 int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcome = nullptr);

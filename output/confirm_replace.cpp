@@ -7,7 +7,6 @@
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
 
-enum : uint32_t { kAttributeNormal = 0x80 };
 
 bool ExtractionTarget::ConfirmReplace()
 {

@@ -4,8 +4,11 @@
 #include "report/string_ids.h"
 
 enum : uint32_t {
-    kAttributesWorthSetting = 0x5F, // read-only, hidden, system, 0x08, directory, 0x40
-    kAttributesApplied = 0x7F,      // the same and the archive bit
+    // Read-only, hidden, system, directory, and the two bits between them
+    // that the format has always applied (0x08, 0x40).
+    kAttributesWorthSetting = kAttributeReadOnly | kAttributeHidden | kAttributeSystem | 0x08 |
+                              kAttributeDirectory | 0x40,
+    kAttributesApplied = kAttributesWorthSetting | kAttributeArchive,
 };
 
 bool ApplyFileTimes(const char* path, const FileTime* creation, const FileTime* access,

@@ -29,6 +29,15 @@ FILE* PlatformOpenStream(const char* path, const char* mode);
 bool PlatformFileExists(const char* path);
 enum DirectoryResult { DirectoryCreated, DirectoryAlreadyExists, DirectoryFailed };
 DirectoryResult PlatformCreateDirectory(const char* path);
+// File attribute bits, as Windows numbers them (and the archive stores them).
+enum : uint32_t {
+    kAttributeReadOnly = 0x01,
+    kAttributeHidden = 0x02,
+    kAttributeSystem = 0x04,
+    kAttributeDirectory = 0x10,
+    kAttributeArchive = 0x20,
+    kAttributeNormal = 0x80,
+};
 bool PlatformSetFileAttributes(const char* path, uint32_t attributes);
 // Opens an existing file for writing and sets the times given (null leaves one unchanged).
 bool PlatformSetFileTimes(const char* path, const FileTime* creation, const FileTime* access,

@@ -7,7 +7,6 @@
 #include "platform/posix/native_path_posix.h"
 #include "platform/posix/no_follow_posix.h"
 
-enum : uint32_t { kAttributeReadOnly = 0x01 };
 // 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
 static const uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/records.h"
+#include "decoder/entry_io.h"
 #include "tools/mrvpack/pack_system.h"
 #include "tools/mrvpack/pe_checksum.h"
 #include "tools/writer/writer_records.h"
@@ -15,7 +16,6 @@ namespace {
 const uint64_t kClosingRoom = kLocalHeaderSize;
 // A part that neither starts nor ends an entry must be longer than one chunk:
 // the reader moves to the next volume at most once per chunk.
-const uint64_t kChunk = 32768;
 const uint64_t kMaxPart = 0xFFFFFFFFu;
 
 Bytes MainHeaderBytes(const ArchiveSettings& settings, bool first)
@@ -165,7 +165,7 @@ bool VolumeSet::WriteData(const uint8_t* data, size_t count)
             parts.push_back(Part{static_cast<uint32_t>(finalNames.size() - 1), TellFile(file), 0});
             if (!WriteLocalHeader(0, current.entryFlags))
                 return false;
-            if (Room() <= kChunk)
+            if (Room() <= kChunkSize)
                 return Fail("the volume size is too small to continue the entry " + current.name);
             continue;
         }

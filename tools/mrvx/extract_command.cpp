@@ -27,7 +27,7 @@ public:
     void Archive(const char*, bool) override {}
     void Entry(const EntryInfo& entry, uint64_t, uint32_t) override
     {
-        steps += entry.unpackedSize / 32768 + (entry.unpackedSize % 32768 != 0 ? 1 : 0);
+        steps += ProgressSteps(entry.unpackedSize);
     }
     uint64_t steps = 0;
 };

@@ -31,15 +31,15 @@ std::string LocalTimeText(const EntryInfo& entry)
 std::string AttributeText(uint32_t attributes)
 {
     std::string text = ".....";
-    if (attributes & 0x10)
+    if (attributes & kAttributeDirectory)
         text[0] = 'D';
-    if (attributes & 0x01)
+    if (attributes & kAttributeReadOnly)
         text[1] = 'R';
-    if (attributes & 0x02)
+    if (attributes & kAttributeHidden)
         text[2] = 'H';
-    if (attributes & 0x04)
+    if (attributes & kAttributeSystem)
         text[3] = 'S';
-    if (attributes & 0x20)
+    if (attributes & kAttributeArchive)
         text[4] = 'A';
     return text;
 }
