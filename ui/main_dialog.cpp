@@ -13,6 +13,8 @@
 #include "ui/portable/program_watch.h"
 #include "ui/scripted_run.h"
 
+MainDialog::MainDialog() {}
+
 MainDialog mainDialog;
 
 namespace {

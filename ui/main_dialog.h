@@ -21,6 +21,11 @@ enum MainDialogControl {
 
 class MainDialog : public DialogBase, public DialogSettings, public ProgressDisplay {
 public:
+    // Not constexpr: the one static instance is then built by a static
+    // constructor in zero-filled memory rather than stored, 1.5 KB of zeros
+    // and two table pointers, in the file.
+    MainDialog();
+
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // During a run the status line and the progress bar are brought up to
