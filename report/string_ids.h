@@ -11,6 +11,7 @@ enum StringId {
     IdCannotOpen = 205,
     IdCannotRead = 206,
     IdCrcError = 208,
+    IdFolderLeft = 209,
     IdOutOfMemory = 212,
     IdCannotCreateFile = 221,
     IdCannotWrite = 222,

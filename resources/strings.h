@@ -18,6 +18,7 @@
     X(205, "Impossible d'ouvrir %s") \
     X(206, "Impossible de continuer \340 lire fichier") \
     X(208, "%s Erreur CRC !") \
+    X(209, "%s non supprim\351.") \
     X(212, "M\351moire satur\351e") \
     X(219, "Choisissez un r\351pertoire pour extraire vos fichiers") \
     X(221, "Impossible de cr\351er le fichier %s dans le repertoire sp\351cifi\351.\nV\351rifier que le lecteur de destination ne soit pas prot\351g\351 en \351criture.") \

@@ -49,6 +49,8 @@ private:
     void ApplyArchiveConfiguration(uint32_t codePage, const char* comment, uint32_t length,
                                    char* title);
     void Extract();
+    // Installer mode, unless /D= names the folder.
+    bool UsesPrivateFolder() const;
     void ChooseFolder();
     void Refresh(bool now);
     void DispatchPending();
@@ -81,5 +83,3 @@ class ProgramWatch;
 // A program outside the destination, or one the archive holds that this run
 // did not write (`watch`), is not started: a warning says why.
 void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch);
-// Starts a program without waiting; on failure shows "Open File Error".
-bool StartProgram(const char* commandLine, const char* workingFolder);
