@@ -22,9 +22,8 @@ bool RemoveTree(const char* folder)
     bool removed = true;
     char path[kPathSize];
     WIN32_FIND_DATAA found;
-    HANDLE search = JoinPaths(path, folder, "*") != nullptr
-                        ? FindFirstFileA(path, &found)
-                        : INVALID_HANDLE_VALUE;
+    HANDLE search = JoinPaths(path, folder, "*") != nullptr ? FindFirstFileA(path, &found)
+                                                            : INVALID_HANDLE_VALUE;
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const char* name = found.cFileName;

@@ -86,8 +86,8 @@ void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch)
         // Nothing to show while the installer has the screen, as the common
         // self-extractors do.
         ShowWindow(mainWindowHandle, SW_HIDE);
-        started = PlatformRunProcess(line, dialog.destination, &errorCode,
-                                     &runOutcome.programExitCode);
+        started =
+            PlatformRunProcess(line, dialog.destination, &errorCode, &runOutcome.programExitCode);
         runOutcome.programWaited = started;
     } else {
         started = PlatformStartProcess(line, dialog.destination, &errorCode);

@@ -135,8 +135,8 @@ void CheckPrivateFolder(Scenario& s, const std::string& what, const Run& run)
     }
     const std::string& folder = run.log[0];
     const std::string temp = TempFolder();
-    s.Check(folder.compare(0, temp.size(), temp) == 0 &&
-                folder.size() == temp.size() + 19 && folder.compare(temp.size(), 3, "mrv") == 0,
+    s.Check(folder.compare(0, temp.size(), temp) == 0 && folder.size() == temp.size() + 19 &&
+                folder.compare(temp.size(), 3, "mrv") == 0,
             what + ": run from a private folder under " + temp + " (" + folder + ")");
     s.Check(GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES,
             what + ": the folder is gone afterwards");
@@ -179,8 +179,8 @@ void WaitsForChildren(Scenario& s)
     s.CheckNumber(run.exitCode, 0, "exit code");
     const bool childDone = !run.log.empty() && run.log.back() == "child done";
     s.Check(childDone, "the child had ended when the self-extractor ended");
-    s.Check(run.milliseconds >= 3000, "the wait lasted as long as the child (" +
-                                          std::to_string(run.milliseconds) + " ms)");
+    s.Check(run.milliseconds >= 3000,
+            "the wait lasted as long as the child (" + std::to_string(run.milliseconds) + " ms)");
     CheckPrivateFolder(s, "child", run);
 }
 

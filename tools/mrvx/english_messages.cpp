@@ -22,6 +22,7 @@ const Wording kWordings[] = {
     {205, "cannot open %s"},
     {206, "cannot go on reading the file"},
     {208, "%s: CRC error"},
+    {209, "the temporary folder %s could not be removed"},
     {212, "out of memory"},
     {219, "Choose a folder to extract the files into"},
     {221, "cannot create the file %s in the destination folder.\nCheck that the destination "

@@ -162,7 +162,7 @@ uint32_t ProcessExitCode(const RunOutcome& outcome, bool switchesPresent)
 {
     if (outcome.programWaited) {
         return outcome.programExitCode == 0 && outcome.folderLeft ? uint32_t{kExitWarning}
-                                                                   : outcome.programExitCode;
+                                                                  : outcome.programExitCode;
     }
     return switchesPresent ? ExitCodeFor(outcome) : kExitSuccess;
 }
