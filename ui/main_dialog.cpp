@@ -156,7 +156,6 @@ void MainDialog::Extract()
     // Which copy of the configured program the run writes, if any.
     ProgramWatch watch(destination, command);
     const bool mayRun = runAfter == 1 && MayStartProgram(commandSwitches, automatic == 1);
-    ExtractJob job;
     job.archivePath = sourcePath;
     job.destination = destination;
     job.owner = window;

@@ -3,6 +3,7 @@
 // static and lives for the whole process.
 #pragma once
 
+#include "extract/extract_all.h"
 #include "report/user_interface.h"
 #include "resources/dialog_ids.h"
 #include "ui/dialog_base.h"
@@ -61,6 +62,9 @@ private:
         kFormatSize = 128,
     };
 
+    // The one run's request, a member rather than a local: a local's
+    // initial image would cost the stub a writable section of its file.
+    ExtractJob job;
     bool running = false;
     bool stopRequested = false;
     bool askingToStop = false;

@@ -109,7 +109,7 @@ bool MainDialog::AskToStop()
     if (!askingToStop && !stopRequested) {
         askingToStop = true;
         ShowPending();
-        const Message question = {0, kStopQuestion, "", 0};
+        static const Message question = {0, kStopQuestion, "", 0};
         stopRequested = RunUserInterface()->AskYesNo(window, question, "MARVOK");
         askingToStop = false;
     }

@@ -6,7 +6,9 @@
 // that the program started and left running; the program's exit code lost
 // (3010, with and without switches); a link planted in the folder followed by
 // the clean-up into the user's files; a program started after a damaged
-// archive; arguments after "--" that reach the program changed.
+// archive; arguments after "--" that reach the program changed; a
+// destination still offered in the window, or the question skipped (or a
+// program started under /S without anybody to answer it).
 #include <cstdio>
 
 #include "tests/gui/scenario.h"
@@ -84,21 +86,17 @@ struct Run {
     std::vector<std::string> log; // the marker's log
 };
 
-// Makes setup.exe in a folder of its own with `command` run in installer
-// mode, starts it with `arguments` and waits for its end. `damaged` gives
-// the archive's first entry a wrong CRC.
-Run RunInstaller(Scenario& s, const char* caseName, const std::string& command,
-                 const std::string& arguments, bool damaged = false)
+// Makes `folder`\setup.exe with the configuration `comment`, the marker
+// among its files, and sends the marker's log to `folder`\log.txt. `damaged`
+// gives the archive's first entry a wrong CRC.
+bool MakeInstaller(Scenario& s, const std::string& folder, const std::string& comment, bool damaged)
 {
-    Run run;
-    const std::string folder = s.Path(caseName);
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string log = folder + "\\log.txt";
     DeleteFileA(log.c_str());
     SetEnvironmentVariableA("MRV_MARKER_LOG", log.c_str());
     ArchiveWriter writer;
-    writer.mainHeader.comment =
-        "@@yes|{TEMP}setup|Titre|A propos|" + command + "|Installer ?|temp wait";
+    writer.mainHeader.comment = comment;
     WriterEntry readme = StoredEntry("lisez-moi.txt", TextBytes("bonjour"));
     if (damaged) {
         readme.useCrc = true;
@@ -110,7 +108,19 @@ Run RunInstaller(Scenario& s, const char* caseName, const std::string& command,
     std::string stub;
     s.ReadFile(s.stubPath, stub);
     writer.prefix = TextBytes(stub);
-    if (!s.Check(writer.WriteFile(folder + "\\setup.exe"), std::string(caseName) + ": written")) {
+    return s.Check(writer.WriteFile(folder + "\\setup.exe"), folder + "\\setup.exe written");
+}
+
+// Makes setup.exe in a folder of its own with `command` run in automatic
+// installer mode, starts it with `arguments` and waits for its end.
+Run RunInstaller(Scenario& s, const char* caseName, const std::string& command,
+                 const std::string& arguments, bool damaged = false)
+{
+    Run run;
+    const std::string folder = s.Path(caseName);
+    if (!MakeInstaller(s, folder,
+                       "@@yes|{TEMP}setup|Titre|A propos|" + command + "|Installer ?|temp wait",
+                       damaged)) {
         return run;
     }
     StartedProgram program;
@@ -121,7 +131,7 @@ Run RunInstaller(Scenario& s, const char* caseName, const std::string& command,
         run.milliseconds = GetTickCount() - start;
         KillProgram(program);
     }
-    run.log = LogLines(s, log);
+    run.log = LogLines(s, folder + "\\log.txt");
     SetEnvironmentVariableA("MRV_MARKER_LOG", nullptr);
     return run;
 }
@@ -220,7 +230,10 @@ void LinkNotFollowed(Scenario& s)
         s.CheckNumber(run.exitCode, 1, "exit code: the folder was left behind");
         s.Check((link & FILE_ATTRIBUTE_REPARSE_POINT) != 0, "the link is seen as a link");
         RemoveUnixLink(folder + "\\lien");
-        RemoveDirectoryA(folder.c_str());
+        // (Wine may tell of rm's end before the link is gone.)
+        for (int attempt = 0; attempt < 50 && !RemoveDirectoryA(folder.c_str()); ++attempt) {
+            Sleep(100);
+        }
     }
 }
 
@@ -275,6 +288,56 @@ void ArgumentsAfterDashes(Scenario& s)
     }
 }
 
+// (6) Without automatic mode the dialog shows no destination to choose, and
+// the question is asked as before: "Oui" runs the program and passes its
+// exit code on, "Non" starts nothing; the folder goes either way. Under /S a
+// question nobody can answer starts nothing either.
+void QuestionInTheWindow(Scenario& s)
+{
+    struct Case {
+        const char* name;
+        const char* arguments;
+        int answer; // 0: no box expected (/S)
+        DWORD exitCode;
+        bool started;
+    } cases[] = {
+        {"yes", "", IDYES, 7, true},
+        {"no", "", IDNO, 0, false},
+        {"silent", "/S", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        printf("-- case %s\n", c.name);
+        const std::string folder = s.Path(c.name);
+        const size_t before = PrivateFolders().size();
+        if (!MakeInstaller(s, folder,
+                           "@@no|{TEMP}setup|Titre|A propos|marker.exe exit=7|Installer ?|temp",
+                           false) ||
+            !s.Check(StartProgram(folder + "\\setup.exe", folder, s.program, c.arguments),
+                     "started")) {
+            continue;
+        }
+        if (c.answer != 0) {
+            if (!s.WaitForMain()) {
+                continue;
+            }
+            s.Check(!IsWindowVisible(GetDlgItem(s.mainDialog, kDestinationLine)) &&
+                        !IsWindowVisible(GetDlgItem(s.mainDialog, kFolderButton)),
+                    std::string(c.name) + ": no destination to choose");
+            ClickItem(s.mainDialog, kExtractButton);
+            s.Answer(s.WaitForBox("Quillmont"), c.answer, std::string(c.name) + ": answered");
+        }
+        s.CheckNumber(WaitForExit(s.program, 30000), c.exitCode,
+                      std::string(c.name) + ": exit code");
+        KillProgram(s.program);
+        const std::vector<std::string> log = LogLines(s, folder + "\\log.txt");
+        s.Check(log.empty() != c.started,
+                std::string(c.name) + (c.started ? ": started" : ": not started"));
+        s.CheckNumber(static_cast<long long>(PrivateFolders().size()),
+                      static_cast<long long>(before), std::string(c.name) + ": no folder left");
+    }
+    SetEnvironmentVariableA("MRV_MARKER_LOG", nullptr);
+}
+
 } // namespace
 
 const ScenarioEntry installerScenarios[] = {
@@ -283,5 +346,6 @@ const ScenarioEntry installerScenarios[] = {
     {"installer_link_not_followed", LinkNotFollowed},
     {"installer_damaged_archive", DamagedArchive},
     {"installer_arguments_after_dashes", ArgumentsAfterDashes},
+    {"installer_question_in_the_window", QuestionInTheWindow},
     {nullptr, nullptr},
 };
