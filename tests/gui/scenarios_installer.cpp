@@ -338,6 +338,51 @@ void QuestionInTheWindow(Scenario& s)
     SetEnvironmentVariableA("MRV_MARKER_LOG", nullptr);
 }
 
+// (7) The window closed during the extraction and the stop confirmed: the
+// program does not start and the folder, half filled, goes.
+void StoppedDuringRun(Scenario& s)
+{
+    const std::string folder = s.Path("stopped");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ArchiveWriter writer;
+    writer.mainHeader.comment = "@@no|{TEMP}setup|Titre|A propos|marker.exe|Installer ?|temp";
+    writer.Add(StoredEntry("marker.exe", TextBytes(s.MarkerBytes())));
+    // Several MiB that the decoder takes a while over under Wine.
+    Bytes big(6u << 20);
+    uint32_t x = 1;
+    for (size_t i = 0; i < big.size(); ++i) {
+        x = x * 1103515245u + 12345u;
+        big[i] = static_cast<uint8_t>('a' + (x >> 16) % 9);
+    }
+    writer.Add(CompressedEntry("gros.bin", big, 6, 16));
+    std::string stub;
+    s.ReadFile(s.stubPath, stub);
+    writer.prefix = TextBytes(stub);
+    const size_t before = PrivateFolders().size();
+    SetEnvironmentVariableA("MRV_MARKER_LOG", (folder + "\\log.txt").c_str());
+    if (!s.Check(writer.WriteFile(folder + "\\setup.exe"), "written") ||
+        !s.Check(StartProgram(folder + "\\setup.exe", folder, s.program), "started") ||
+        !s.WaitForMain()) {
+        return;
+    }
+    ClickItem(s.mainDialog, kExtractButton);
+    if (!s.Check(WaitForItemText(s.mainDialog, kStatusLine, "Extraction de gros.bin", 10000),
+                 "the big entry under way") ||
+        !s.Check(PrivateFolders().size() == before + 1, "the private folder is there meanwhile")) {
+        KillProgram(s.program);
+        return;
+    }
+    PostMessageA(s.mainWindow, WM_CLOSE, 0, 0);
+    s.Answer(s.WaitForBox("MARVOK"), IDYES, "stop confirmed");
+    s.CheckNumber(WaitForExit(s.program, 30000), 0, "exit code without switches");
+    KillProgram(s.program);
+    // (A question about the program would have kept it from ending.)
+    s.Check(LogLines(s, folder + "\\log.txt").empty(), "the program was not started");
+    SetEnvironmentVariableA("MRV_MARKER_LOG", nullptr);
+    s.CheckNumber(static_cast<long long>(PrivateFolders().size()), static_cast<long long>(before),
+                  "no folder left");
+}
+
 } // namespace
 
 const ScenarioEntry installerScenarios[] = {
@@ -347,5 +392,6 @@ const ScenarioEntry installerScenarios[] = {
     {"installer_damaged_archive", DamagedArchive},
     {"installer_arguments_after_dashes", ArgumentsAfterDashes},
     {"installer_question_in_the_window", QuestionInTheWindow},
+    {"installer_stopped_during_run", StoppedDuringRun},
     {nullptr, nullptr},
 };
