@@ -1,6 +1,6 @@
 // Installer mode ("temp wait" in the configuration's seventh field) through
 // the real program. Faults caught: a folder that stays after the run, on
-// success or after a damaged archive; the folder of a predictable name (the
+// success or after a damaged archive, or because of a read-only file; the folder of a predictable name (the
 // configured {TEMP}setup, made beforehand with a program planted in it) used
 // or run; the self-extractor ending before the program, or before a child
 // that the program started and left running; the program's exit code lost
@@ -103,7 +103,9 @@ bool MakeInstaller(Scenario& s, const std::string& folder, const std::string& co
         readme.crc = WriterCrc32(readme.data) ^ 1;
     }
     writer.Add(readme);
-    writer.Add(StoredEntry("sous\\x.txt", TextBytes("x")));
+    WriterEntry readOnly = StoredEntry("sous\\x.txt", TextBytes("x"));
+    readOnly.attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
+    writer.Add(readOnly);
     writer.Add(StoredEntry("marker.exe", TextBytes(s.MarkerBytes())));
     std::string stub;
     s.ReadFile(s.stubPath, stub);
