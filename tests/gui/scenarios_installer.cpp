@@ -1,14 +1,13 @@
 // Installer mode ("temp wait" in the configuration's seventh field) through
 // the real program. Faults caught: a folder that stays after the run, on
-// success or after a damaged archive, or because of a read-only file; the folder of a predictable name (the
-// configured {TEMP}setup, made beforehand with a program planted in it) used
-// or run; the self-extractor ending before the program, or before a child
-// that the program started and left running; the program's exit code lost
-// (3010, with and without switches); a link planted in the folder followed by
-// the clean-up into the user's files; a program started after a damaged
-// archive; arguments after "--" that reach the program changed; a
-// destination still offered in the window, or the question skipped (or a
-// program started under /S without anybody to answer it).
+// success or after a damaged archive, or because of a read-only file; a
+// file in use not tried again, or the run not ending while it stays; the folder of a predictable
+// name (the configured {TEMP}setup, made beforehand with a program planted in it) used or run; the
+// self-extractor ending before the program, or before a child that the program started and left
+// running; the program's exit code lost (3010, with and without switches); a link planted in the
+// folder followed by the clean-up into the user's files; a program started after a damaged archive;
+// arguments after "--" that reach the program changed; a destination still offered in the window,
+// or the question skipped (or a program started under /S without anybody to answer it).
 #include <cstdio>
 
 #include "tests/gui/scenario.h"
@@ -385,6 +384,60 @@ void StoppedDuringRun(Scenario& s)
                   "no folder left");
 }
 
+// (8) A file of the folder still open elsewhere (no sharing) when the
+// program ends: the clean-up tries again for a few seconds. Closed within
+// them, the folder goes (exit code 0); held longer, it stays, with exit code
+// 1 and no box under /S.
+void FileInUse(Scenario& s)
+{
+    struct Case {
+        const char* name;
+        DWORD holdMs; // from the program's start; it ends after 1.5 s
+        DWORD exitCode;
+        bool folderGone;
+    } cases[] = {{"released", 3500, 0, true}, {"held", 10500, 1, false}};
+    for (const Case& c : cases) {
+        printf("-- case %s\n", c.name);
+        const std::string folder = s.Path(c.name);
+        if (!MakeInstaller(
+                s, folder,
+                "@@yes|{TEMP}setup|Titre|A propos|marker.exe sleep=1500|Installer ?|temp", false) ||
+            !s.Check(StartProgram(folder + "\\setup.exe", folder, s.program, "/S"), "started")) {
+            continue;
+        }
+        std::vector<std::string> log;
+        const DWORD start = GetTickCount();
+        while ((log = LogLines(s, folder + "\\log.txt")).empty() &&
+               GetTickCount() - start < 15000) {
+            Sleep(20);
+        }
+        if (!s.Check(!log.empty(), std::string(c.name) + ": the program started")) {
+            KillProgram(s.program);
+            continue;
+        }
+        const std::string privateFolder = log[0];
+        HANDLE held = CreateFileA((privateFolder + "\\lisez-moi.txt").c_str(), GENERIC_READ, 0,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        s.Check(held != INVALID_HANDLE_VALUE, std::string(c.name) + ": a file held open");
+        const DWORD elapsed = GetTickCount() - start;
+        const DWORD code = WaitForExit(s.program, c.holdMs > elapsed ? c.holdMs - elapsed : 0);
+        CloseHandle(held);
+        s.CheckNumber(code == STILL_ACTIVE ? WaitForExit(s.program, 30000) : code, c.exitCode,
+                      std::string(c.name) + ": exit code");
+        KillProgram(s.program);
+        s.Check(
+            (GetFileAttributesA(privateFolder.c_str()) == INVALID_FILE_ATTRIBUTES) == c.folderGone,
+            std::string(c.name) + (c.folderGone ? ": the folder is gone" : ": the folder stays"));
+        if (!c.folderGone) {
+            s.Check(s.Exists(privateFolder + "\\lisez-moi.txt") &&
+                        !s.Exists(privateFolder + "\\marker.exe"),
+                    "only the file in use was left");
+            RemoveTree(privateFolder);
+        }
+    }
+    SetEnvironmentVariableA("MRV_MARKER_LOG", nullptr);
+}
+
 } // namespace
 
 const ScenarioEntry installerScenarios[] = {
@@ -395,5 +448,6 @@ const ScenarioEntry installerScenarios[] = {
     {"installer_arguments_after_dashes", ArgumentsAfterDashes},
     {"installer_question_in_the_window", QuestionInTheWindow},
     {"installer_stopped_during_run", StoppedDuringRun},
+    {"installer_file_in_use", FileInUse},
     {nullptr, nullptr},
 };
