@@ -50,13 +50,15 @@ void releaseToLibrary(void* block, size_t)
     std::free(block);
 }
 const HeapMemorySource kLibraryMemory = {allocateFromLibrary, releaseToLibrary};
-const HeapMemorySource* gMemorySource = &kLibraryMemory;
+// Null for the library's: a pointer set at start-up would cost the
+// self-extractor a writable section of its file.
+const HeapMemorySource* gMemorySource = nullptr;
 
 } // namespace
 
 void setHeapMemorySource(const HeapMemorySource* source)
 {
-    gMemorySource = source ? source : &kLibraryMemory;
+    gMemorySource = source;
 }
 
 const uint8_t ModelHeap::classUnits[kClassCount] = {
@@ -90,7 +92,7 @@ bool ModelHeap::heapReserve(uint32_t mib)
     heapRelease();
     // Not cleared: the model only reads what it wrote since the last reset,
     // and untouched pages then never become resident.
-    source = gMemorySource;
+    source = gMemorySource != nullptr ? gMemorySource : &kLibraryMemory;
     base = static_cast<uint8_t*>(source->allocate(wanted));
     if (base == nullptr)
         return false;

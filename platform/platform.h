@@ -101,3 +101,8 @@ int PlatformLoadString(int id, char* buffer, int size);
 // On failure returns false and the platform's error code (2 file not found,
 // 5 access denied, 193 bad format, ...).
 bool PlatformStartProcess(const char* commandLine, const char* workingFolder, uint32_t* errorCode);
+// Starts it the same way, then waits until it and every process it started
+// have ended, and gives its exit code. Windows only: the self-extractor's
+// installer mode.
+bool PlatformRunProcess(const char* commandLine, const char* workingFolder, uint32_t* errorCode,
+                        uint32_t* exitCode);

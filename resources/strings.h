@@ -49,6 +49,9 @@
     X(IdCrcError, 208, STUB,\
       "%s Erreur CRC !",\
       "%s: CRC error")\
+    X(IdFolderLeft, 209, STUB,\
+      "%s non supprim\351.",\
+      "the temporary folder %s could not be removed")\
     X(IdOutOfMemory, 212, STUB,\
       "M\351moire satur\351e",\
       "out of memory")\

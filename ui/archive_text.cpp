@@ -1,5 +1,6 @@
 #include "ui/archive_text.h"
 
+#include <cstring>
 #include <new>
 
 UINT ArchiveTextCodePage(uint32_t recorded)
@@ -64,6 +65,6 @@ NameConversion ConvertArchiveText(UINT codePage, const char* text, int length, c
 NameConversion ConvertStoredName(uint32_t namesCodePage, const char* stored, char* name,
                                  uint32_t size)
 {
-    return ConvertArchiveText(ArchiveTextCodePage(namesCodePage), stored, lstrlenA(stored), name,
+    return ConvertArchiveText(ArchiveTextCodePage(namesCodePage), stored, static_cast<int>(strlen(stored)), name,
                               static_cast<int>(size));
 }

@@ -10,9 +10,13 @@
 #include "ui/file_dialog.h"
 #include "report/message_reporter.h"
 #include "report/message_text.h"
+#include "report/string_ids.h"
 #include "ui/portable/program_watch.h"
+#include "ui/private_folder.h"
 #include "ui/scripted_run.h"
 #include "report/string_ids.h"
+
+MainDialog::MainDialog() {}
 
 MainDialog mainDialog;
 
@@ -91,6 +95,11 @@ INT_PTR MainDialog::Initialize()
     }
 
     SetDlgItemTextA(window, kDestinationLine, destination);
+    // The folder is made when the extraction starts: nobody chooses it.
+    if (UsesPrivateFolder()) {
+        ShowWindow(GetDlgItem(window, kDestinationLine), SW_HIDE);
+        ShowWindow(GetDlgItem(window, kChooseFolderButton), SW_HIDE);
+    }
     if (title[0] != 0) {
         SetWindowTextA(GetParent(window), title);
     }
@@ -120,13 +129,26 @@ void MainDialog::ApplyArchiveConfiguration(uint32_t codePage, const char* commen
     delete[] converted;
 }
 
+bool MainDialog::UsesPrivateFolder() const
+{
+    return (runOptions & kRunInPrivateFolder) != 0 && commandSwitches.destination[0] == 0;
+}
+
 void MainDialog::Extract()
 {
     Reporter reporter(RunUserInterface());
+    // Installer mode: a folder that did not exist a moment ago, so that
+    // nothing another process put there beforehand is extracted over or run.
+    const bool privateFolder = UsesPrivateFolder();
+    if (privateFolder && !CreatePrivateFolder(destination)) {
+        reporter.Report(window, KindFatalError, IdCannotCreateFolder, destination);
+        runOutcome.reported = reporter.Counts();
+        PostMessageA(mainWindowHandle, WM_DESTROY, 0, 0);
+        return;
+    }
     // Which copy of the configured program the run writes, if any.
     ProgramWatch watch(destination, command);
     const bool mayRun = runAfter == 1 && MayStartProgram(commandSwitches, automatic == 1);
-    ExtractJob job;
     job.archivePath = sourcePath;
     job.destination = destination;
     job.owner = window;
@@ -153,6 +175,11 @@ void MainDialog::Extract()
         if (mayRun) {
             RunAfterExtraction(*this, watch);
         }
+    }
+    // On every way out: failed, cancelled, stopped, nothing started.
+    if (privateFolder && !RemovePrivateFolder(destination)) {
+        runOutcome.folderLeft = true;
+        reporter.Report(window, KindWarning, IdFolderLeft, destination);
     }
     // One extraction attempt ends the program, whatever its outcome.
     PostMessageA(mainWindowHandle, WM_DESTROY, 0, 0);

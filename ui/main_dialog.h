@@ -3,6 +3,7 @@
 // static and lives for the whole process.
 #pragma once
 
+#include "extract/extract_all.h"
 #include "report/user_interface.h"
 #include "resources/dialog_ids.h"
 #include "ui/dialog_base.h"
@@ -21,6 +22,11 @@ enum MainDialogControl {
 
 class MainDialog : public DialogBase, public DialogSettings, public ProgressDisplay {
 public:
+    // Not constexpr: the one static instance is then built by a static
+    // constructor in zero-filled memory rather than stored, 1.5 KB of zeros
+    // and two table pointers, in the file.
+    MainDialog();
+
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // During a run the status line and the progress bar are brought up to
@@ -44,6 +50,8 @@ private:
     void ApplyArchiveConfiguration(uint32_t codePage, const char* comment, uint32_t length,
                                    char* title);
     void Extract();
+    // Installer mode, unless /D= names the folder.
+    bool UsesPrivateFolder() const;
     void ChooseFolder();
     void Refresh(bool now);
     void DispatchPending();
@@ -54,6 +62,9 @@ private:
         kFormatSize = 128,
     };
 
+    // The one run's request, a member rather than a local: a local's
+    // initial image would cost the stub a writable section of its file.
+    ExtractJob job;
     bool running = false;
     bool stopRequested = false;
     bool askingToStop = false;
@@ -76,5 +87,3 @@ class ProgramWatch;
 // A program outside the destination, or one the archive holds that this run
 // did not write (`watch`), is not started: a warning says why.
 void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch);
-// Starts a program without waiting; on failure shows "Open File Error".
-bool StartProgram(const char* commandLine, const char* workingFolder);

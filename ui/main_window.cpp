@@ -173,6 +173,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int showComma
         DispatchMessageA(&message);
     }
     // Without switches the program ends with 0 whatever happened, as it
-    // always has.
-    return commandSwitches.present ? ExitCodeFor(runOutcome) : static_cast<int>(message.wParam);
+    // always has, unless it waited for the program it started.
+    return static_cast<int>(ProcessExitCode(runOutcome, commandSwitches.present));
 }

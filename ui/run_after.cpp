@@ -1,12 +1,19 @@
+#include <cstring>
+
 #include "platform/platform.h"
 #include "report/message_reporter.h"
 #include "report/string_ids.h"
 #include "ui/portable/program_watch.h"
+#include "ui/app.h"
 #include "ui/main_dialog.h"
 #include "ui/scripted_run.h"
 #include "ui/system_libraries.h"
 
 namespace {
+
+// The configured command line and what followed "--": the most that the
+// system's process start takes here.
+enum { kStartLineSize = 4 * kPathSize };
 
 // A script learns it from the exit code instead of a box.
 void ShowOpenFileError(uint32_t errorCode)
@@ -58,17 +65,36 @@ void RunAfterExtraction(MainDialog& dialog, const ProgramWatch& watch)
         ShowOpenFileError(0);
         return;
     }
+    // What followed "--" on this program's line goes to the program as it
+    // was written: its own quoting reaches it unchanged.
+    char line[kStartLineSize];
+    CopyText(line, commandLine, sizeof line);
+    const char* arguments = commandSwitches.programArguments;
+    if (arguments != nullptr && *arguments != 0) {
+        const size_t used = strlen(line);
+        if (used + 1 + strlen(arguments) >= sizeof line) {
+            // Cut, the line would ask the program for something else.
+            ShowOpenFileError(0);
+            return;
+        }
+        line[used] = ' ';
+        CopyText(line + used + 1, arguments, static_cast<uint32_t>(sizeof line - used - 1));
+    }
     // The started program searches for its libraries as it would on its own.
     ReleaseLibrarySearchForChildren();
-    StartProgram(commandLine, dialog.destination);
-}
-
-bool StartProgram(const char* commandLine, const char* workingFolder)
-{
     uint32_t errorCode = 0;
-    if (PlatformStartProcess(commandLine, workingFolder, &errorCode)) {
-        return true;
+    bool started;
+    if ((dialog.runOptions & kRunAndWait) != 0) {
+        // Nothing to show while the installer has the screen, as the common
+        // self-extractors do.
+        ShowWindow(mainWindowHandle, SW_HIDE);
+        started =
+            PlatformRunProcess(line, dialog.destination, &errorCode, &runOutcome.programExitCode);
+        runOutcome.programWaited = started;
+    } else {
+        started = PlatformStartProcess(line, dialog.destination, &errorCode);
     }
-    ShowOpenFileError(errorCode);
-    return false;
+    if (!started) {
+        ShowOpenFileError(errorCode);
+    }
 }

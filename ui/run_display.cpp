@@ -110,7 +110,7 @@ bool MainDialog::AskToStop()
     if (!askingToStop && !stopRequested) {
         askingToStop = true;
         ShowPending();
-        const Message question = {0, IdStopQuestion, "", 0};
+        static const Message question = {0, IdStopQuestion, "", 0};
         stopRequested = RunUserInterface()->AskYesNo(window, question, IdBoxTitle);
         askingToStop = false;
     }

@@ -7,6 +7,8 @@
 CommandLineSwitches commandSwitches;
 RunOutcome runOutcome;
 
+ScriptedUserInterface::ScriptedUserInterface() {}
+
 namespace {
 
 ScriptedUserInterface scriptedUserInterface;

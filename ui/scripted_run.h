@@ -17,6 +17,8 @@ extern RunOutcome runOutcome;
 // user did not ask for (keep the file, not the stored path, no volume).
 class ScriptedUserInterface : public UserInterface {
 public:
+    // Not constexpr, as Win32UserInterface's.
+    ScriptedUserInterface();
     int ShowMessage(WindowHandle owner, const Message& message) override;
     bool AskYesNo(WindowHandle owner, const Message& question, int titleId) override;
     bool AskOkCancel(WindowHandle owner, const Message& question, int titleId) override;

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <string.h>
 
 #include "ui/system_libraries.h"
 
@@ -52,11 +53,11 @@ HMODULE LoadSystemLibrary(const char* file)
     // copy beside the program.
     char path[MAX_PATH + 16];
     const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || lstrlenA(file) >= 16) {
+    if (length == 0 || length >= MAX_PATH || strlen(file) >= 16) {
         return nullptr;
     }
     path[length] = '\\';
-    lstrcpyA(path + length + 1, file);
+    memcpy(path + length + 1, file, strlen(file) + 1);
     return LoadLibraryA(path);
 }
 

@@ -6,6 +6,8 @@
 #include "ui/main_dialog.h"
 #include "ui/replace_dialog.h"
 
+Win32UserInterface::Win32UserInterface() {}
+
 Win32UserInterface win32UserInterface;
 
 // Every box of a run covers the dialog: what the run has asked to show is

@@ -6,6 +6,9 @@
 
 class Win32UserInterface : public UserInterface {
 public:
+    // Not constexpr: the static instance is then zero-filled and built at
+    // start-up instead of stored in a writable section of the stub's file.
+    Win32UserInterface();
     int ShowMessage(WindowHandle owner, const Message& message) override;
     bool AskYesNo(WindowHandle owner, const Message& question, int titleId) override;
     bool AskOkCancel(WindowHandle owner, const Message& question, int titleId) override;

@@ -8,10 +8,11 @@
 // sequences, as CharNextA does by a double-byte code page's pairs.
 static bool ProcessSpeaksUtf8()
 {
-    static int utf8 = -1;
-    if (utf8 < 0)
-        utf8 = GetACP() == CP_UTF8 ? 1 : 0;
-    return utf8 != 0;
+    // 0 until asked: zero-filled, it takes no room in the stub's file.
+    static int utf8 = 0;
+    if (utf8 == 0)
+        utf8 = GetACP() == CP_UTF8 ? 2 : 1;
+    return utf8 == 2;
 }
 
 const char* PlatformCharNext(const char* p)

@@ -23,12 +23,14 @@ bool PlatformMapStreamAhead(FILE* stream, uint64_t ahead, uint32_t length, Mappe
     uint64_t size64 = static_cast<uint64_t>(fileSize.QuadPart);
     if (start > size64 || size64 - start < length)
         return false;
-    // Views start on the allocation granularity (64 KiB), not on a page.
+    // Views start on the allocation granularity (64 KiB, a power of two), not
+    // on a page; a mask rather than a 64-bit remainder keeps libgcc's
+    // division out of the stub.
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     uint64_t granularity =
         system.dwAllocationGranularity != 0 ? system.dwAllocationGranularity : 65536;
-    uint64_t aligned = start - start % granularity;
+    uint64_t aligned = start & ~(granularity - 1);
     size_t size = static_cast<size_t>(start - aligned) + length;
     // While a view is mapped, Windows refuses to cut the file under it.
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     const ScenarioEntry* tables[] = {mainScenarios,    replaceScenarios,    configurationScenarios,
                                      chooserScenarios, volumeScenarios,     plantingScenarios,
                                      switchScenarios,  responsiveScenarios, languageScenarios,
-                                     startScenarios};
+                                     startScenarios,   installerScenarios};
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const ScenarioEntry* table : tables) {
             for (const ScenarioEntry* entry = table; entry->name != nullptr; ++entry) {

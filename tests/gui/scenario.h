@@ -102,6 +102,7 @@ extern const ScenarioEntry switchScenarios[];
 extern const ScenarioEntry responsiveScenarios[];
 extern const ScenarioEntry languageScenarios[];
 extern const ScenarioEntry startScenarios[];
+extern const ScenarioEntry installerScenarios[];
 
 Bytes TextBytes(const std::string& text);
 // Deletes a folder and everything in it, read-only files included.

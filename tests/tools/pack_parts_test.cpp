@@ -1,7 +1,8 @@
 // The packer's small parts.
 // Faults caught: a configuration string whose fields land in the wrong slots
 // of the self-extractor (an empty field shifting the later ones, a "|" inside
-// a field, a run step that can never happen); command lines read wrongly.
+// a field, a run step that can never happen, installer options the stub
+// reads wrongly or that ask about no program); command lines read wrongly.
 // (The packer's scrambling and volume names are the core's and the writer's,
 // tested with them in tests/archive.)
 #include <gtest/gtest.h>
@@ -88,6 +89,43 @@ TEST(ConfigurationString, FieldsLandInTheStubsSlots)
         EXPECT_EQ(applied.settings.automatic, c.automatic);
         EXPECT_EQ(applied.settings.runAfter, c.runAfter);
     }
+}
+
+TEST(ConfigurationString, InstallerOptionsReachTheStubInTheSeventhField)
+{
+    struct Case {
+        bool temporary, wait, automatic;
+        int options;
+    } cases[] = {
+        {true, false, true, kRunInPrivateFolder | kRunAndWait},
+        {true, true, false, kRunInPrivateFolder | kRunAndWait},
+        {false, true, true, kRunAndWait},
+        {false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        ConfigurationFields fields;
+        fields.automatic = c.automatic;
+        fields.commandGiven = true;
+        fields.command = "setup.exe /q";
+        fields.questionGiven = !c.automatic;
+        fields.question = "Installer ?";
+        fields.temporary = c.temporary;
+        fields.wait = c.wait;
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(BuildConfigurationString(fields, text, error)) << error;
+        const Applied applied = ApplyLikeTheStub(text);
+        EXPECT_EQ(applied.settings.runOptions, c.options) << text;
+        EXPECT_EQ(applied.settings.runAfter, 1) << text;
+        EXPECT_STREQ(applied.settings.command, "setup.exe /q") << text;
+    }
+    // Without a program there is nothing to wait for.
+    ConfigurationFields alone;
+    alone.temporary = true;
+    std::string text;
+    std::string error;
+    EXPECT_FALSE(BuildConfigurationString(alone, text, error));
+    EXPECT_NE(error.find("--temp needs --run"), std::string::npos) << error;
 }
 
 TEST(ConfigurationString, RefusesWhatTheStubWouldMisread)
@@ -220,6 +258,7 @@ TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)
         {{"--title", "T", "-c", "x", "a.mrv", "dir"}, false, "comment"},
         {{"-c", "@@yes|a|b|c", "a.mrv", "dir"}, false, "@@"},
         {{"--bogus", "a.mrv", "dir"}, false, "--bogus"},
+        {{"--auto", "--run", "x.exe", "--temp", "--wait", "a.exe", "dir"}, true, ""},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv = {const_cast<char*>("mrvpack")};

@@ -5,7 +5,10 @@
 // or overlong /D= accepted (a cut path names another folder); a switch after
 // /D= read as a switch instead of as part of the path; a repeated switch
 // taken as an error; the exit code of a run mapped wrongly (a kept file or a
-// CRC warning as success, an archive that is not one as a warning).
+// CRC warning as success, an archive that is not one as a warning); the
+// words after "--" read as switches, changed, or not ending a /D= path; a
+// waited program's exit code replaced by the stub's, or a folder left behind
+// lost behind a program's 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +88,37 @@ TEST(CommandLine, ReadsSwitchesAndTheDestination)
     }
 }
 
+TEST(CommandLine, ArgumentsAfterTwoDashesGoToTheProgramAsWritten)
+{
+    struct Case {
+        std::string line;
+        std::string flags;
+        std::string destination;
+        const char* arguments; // null: no "--"
+    } cases[] = {
+        {"--", "100000", "", ""},
+        {"/S -- /quiet /norestart", "110000", "", "/quiet /norestart"},
+        {"/S --   \"a b\" \"c\\\"d\" /X", "110000", "", "\"a b\" \"c\\\"d\" /X"},
+        // Not the word "--": a switch that is not one.
+        {"/S --x", "110001", "", nullptr},
+        {"/S ---", "110001", "", nullptr},
+        // "--" ends a /D= path, blanks before it dropped.
+        {"/S /D=C:\\Mon dossier -- /q", "110000", "C:\\Mon dossier", "/q"},
+        {"/D=\"C:\\a b\" --", "100000", "C:\\a b", ""},
+        {"/D=C:\\a--b -c", "100000", "C:\\a--b -c", nullptr},
+        {"/D= -- /q", "100001", "", "/q"},
+    };
+    for (const Case& c : cases) {
+        const Parsed parsed = Parse(c.line);
+        EXPECT_EQ(Flags(parsed.switches), c.flags) << "[" << c.line << "]";
+        EXPECT_EQ(parsed.switches.destination, c.destination) << "[" << c.line << "]";
+        const char* got = parsed.switches.programArguments;
+        EXPECT_EQ(std::string(got != nullptr ? got : "(none)"),
+                  std::string(c.arguments != nullptr ? c.arguments : "(none)"))
+            << "[" << c.line << "]";
+    }
+}
+
 TEST(CommandLine, NullIsAnEmptyLine)
 {
     CommandLineSwitches switches;
@@ -153,6 +187,35 @@ TEST(CommandLine, ExitCodeOfARun)
         outcome.keptFiles = c.keptFiles;
         outcome.programFailed = c.programFailed;
         EXPECT_EQ(ExitCodeFor(outcome), c.expected) << c.what;
+    }
+}
+
+TEST(CommandLine, ExitCodeOfAWaitedProgram)
+{
+    struct Case {
+        bool waited;
+        uint32_t programCode;
+        bool folderLeft;
+        bool switches;
+        uint32_t expected;
+        const char* what;
+    } cases[] = {
+        {true, 3010, false, false, 3010, "the program's code, without switches"},
+        {true, 1602, false, true, 1602, "the program's code, with switches"},
+        {true, 0, false, true, 0, "the program's success"},
+        {true, 0, true, false, 1, "a folder left behind turns 0 into 1"},
+        {true, 2, true, true, 2, "a program's failure stays its own"},
+        {false, 0, true, true, 1, "a folder left after a run that started nothing"},
+        {false, 0, false, false, 0, "no switches, nothing waited for"},
+    };
+    for (const Case& c : cases) {
+        RunOutcome outcome;
+        outcome.extracted = true;
+        outcome.walkEnded = true;
+        outcome.programWaited = c.waited;
+        outcome.programExitCode = c.programCode;
+        outcome.folderLeft = c.folderLeft;
+        EXPECT_EQ(ProcessExitCode(outcome, c.switches), c.expected) << c.what;
     }
 }
 

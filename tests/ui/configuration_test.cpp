@@ -149,6 +149,27 @@ TEST(ApplyConfiguration, SixFieldsSwitchTheRunStepOn)
     EXPECT_EQ(a.settings.runAfter, 1);
 }
 
+TEST(ApplyConfiguration, TheSeventhFieldHoldsTheInstallerOptions)
+{
+    const int both = kRunInPrivateFolder | kRunAndWait;
+    struct Case {
+        const char* comment;
+        int options;
+    } cases[] = {
+        {"@@yes|D:\\S|T|A|setup.exe|Q|temp wait", both},
+        {"@@yes|D:\\S|T|A|setup.exe|Q|temp", both}, // the folder goes once the program has ended
+        {"@@yes|D:\\S|T|A|setup.exe|Q|wait", kRunAndWait},
+        {"@@yes|D:\\S|T|A|setup.exe|Q|  wait  later", kRunAndWait},
+        {"@@yes|D:\\S|T|A|setup.exe|Q|tempo waiting Temp WAIT", 0},
+        {"@@yes|D:\\S|T|A|setup.exe|Q|x|temp wait", 0},
+        {"@@yes|{TEMP}temp|T|A|wait|temp", 0},
+        {"@@yes|D:\\S|T|A|setup.exe|temp wait", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Apply(c.comment).settings.runOptions, c.options) << c.comment;
+    }
+}
+
 TEST(ApplyConfiguration, AutomaticModeIsALowerCaseSubstring)
 {
     struct Case {

@@ -41,6 +41,11 @@ bool BuildConfigurationString(const ConfigurationFields& fields, std::string& te
         error = "--question needs --run: there is nothing to ask about";
         return false;
     }
+    if ((fields.temporary || fields.wait) && !fields.commandGiven) {
+        error = std::string(fields.temporary ? "--temp" : "--wait") +
+                " needs --run: it is about the program started after the extraction";
+        return false;
+    }
     if (fields.commandGiven && !fields.questionGiven && !fields.automatic) {
         // The stub runs the command only when the question field exists.
         error = "--run needs --question (or --auto, which runs it without asking)";
@@ -69,6 +74,14 @@ bool BuildConfigurationString(const ConfigurationFields& fields, std::string& te
         // be there for the command to run at all.
         list.push_back({"--question", fields.questionGiven ? fields.question : fields.command,
                         kShortFieldLimit});
+    }
+    if (fields.temporary || fields.wait) {
+        // Stubs that know no seventh field pass over it.
+        list.push_back({"installer mode",
+                        fields.temporary && fields.wait ? "temp wait"
+                        : fields.temporary              ? "temp"
+                                                        : "wait",
+                        kFieldLimit});
     }
     text = "@@";
     for (size_t i = 0; i < list.size(); ++i) {

@@ -41,6 +41,12 @@ const char* const kPackUsage =
     "  --about TEXT            the \"about\" text\n"
     "  --run COMMAND           program to start from the destination afterwards\n"
     "  --question TEXT         ask this before starting it\n"
+    "  --temp                  installer mode: extract into a new private folder under\n"
+    "                          the temporary folder, wait for the program and the\n"
+    "                          processes it starts, end with its exit code, then\n"
+    "                          remove the folder (a stub that predates it extracts\n"
+    "                          to --dest and does not wait)\n"
+    "  --wait                  wait for the program and end with its exit code\n"
     "  --codepage N            the Windows code page the names are stored in\n"
     "                          (default 1252, Western European; utf-8 or 65001:\n"
     "                          names of any language); a name it has no form for\n"
@@ -192,6 +198,10 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
             if (!value(config.question))
                 return false;
             config.questionGiven = options.configurationGiven = true;
+        } else if (arg == "--temp") {
+            config.temporary = options.configurationGiven = true;
+        } else if (arg == "--wait") {
+            config.wait = options.configurationGiven = true;
         } else if (arg == "--codepage" || arg.compare(0, 11, "--codepage=") == 0) {
             if (arg.size() > 10)
                 text = arg.substr(11);

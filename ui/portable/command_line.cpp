@@ -24,9 +24,8 @@ char Lower(char c)
 // /D= takes everything after it, as the common installers do, so that a path
 // with blanks needs no quotes; quotes around the path are taken off all the
 // same, and so is the closing quote of a switch quoted as a whole.
-bool ReadDestination(const char* value, bool switchQuoted, char* destination)
+bool ReadDestination(const char* value, size_t length, bool switchQuoted, char* destination)
 {
-    size_t length = strlen(value);
     while (length > 0 && IsBlank(value[length - 1])) {
         --length;
     }
@@ -45,6 +44,22 @@ bool ReadDestination(const char* value, bool switchQuoted, char* destination)
     memcpy(destination, value, length);
     destination[length] = 0;
     return true;
+}
+
+// Whether a word "--" starts at `p`.
+bool IsArgumentsMark(const char* p)
+{
+    return p[0] == '-' && p[1] == '-' && (p[2] == 0 || IsBlank(p[2]));
+}
+
+// Takes the rest of the line after the "--" at `mark` for the program.
+void TakeProgramArguments(const char* mark, CommandLineSwitches& switches)
+{
+    mark += 2;
+    while (IsBlank(*mark)) {
+        ++mark;
+    }
+    switches.programArguments = mark;
 }
 
 bool SetSwitch(char letter, CommandLineSwitches& switches)
@@ -80,12 +95,26 @@ bool ParseCommandLine(const char* arguments, CommandLineSwitches& switches)
             break;
         }
         switches.present = true;
+        if (IsArgumentsMark(p)) {
+            TakeProgramArguments(p, switches);
+            break;
+        }
         const bool quoted = *p == '"';
         if (quoted) {
             ++p;
         }
         if (IsSwitchMark(p[0]) && Lower(p[1]) == 'd' && p[2] == '=') {
-            if (!ReadDestination(p + 3, quoted, switches.destination)) {
+            // The path ends at a blank followed by the word "--".
+            const char* value = p + 3;
+            const char* end = value;
+            while (*end != 0 && !(IsBlank(*end) && IsArgumentsMark(end + 1))) {
+                ++end;
+            }
+            if (*end != 0) {
+                TakeProgramArguments(end + 1, switches);
+            }
+            if (!ReadDestination(value, static_cast<size_t>(end - value), quoted,
+                                 switches.destination)) {
                 switches.destination[0] = 0;
                 switches.invalid = true;
             }
@@ -122,9 +151,18 @@ ExitCode ExitCodeFor(const RunOutcome& outcome)
     }
     const bool warned =
         reported.warnings != 0 || reported.refusedNames != 0 || outcome.keptFiles != 0;
-    if (warned || outcome.programFailed) {
+    if (warned || outcome.programFailed || outcome.folderLeft) {
         return kExitWarning;
     }
     // Failed with nothing but a notice to say why.
     return outcome.extracted ? kExitSuccess : kExitFatal;
+}
+
+uint32_t ProcessExitCode(const RunOutcome& outcome, bool switchesPresent)
+{
+    if (outcome.programWaited) {
+        return outcome.programExitCode == 0 && outcome.folderLeft ? uint32_t{kExitWarning}
+                                                                  : outcome.programExitCode;
+    }
+    return switchesPresent ? ExitCodeFor(outcome) : kExitSuccess;
 }

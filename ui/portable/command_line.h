@@ -5,6 +5,9 @@
 //   /Y        existing files are replaced without a question
 //   /N        extraction only: the configured program is never started
 //   /?        a box that lists the switches
+//   --        the rest of the line goes, as it stands, to the program that
+//             the configuration starts (after the command's own arguments);
+//             it also ends a /D= path
 // A switch begins with "/" or "-", its letter in either case; a word may be
 // quoted. Given twice, a switch means what it means once.
 #pragma once
@@ -25,6 +28,9 @@ struct CommandLineSwitches {
     bool invalid = false;
     // Empty unless /D= gave a path; without the quotes around it.
     char destination[kPathSize] = {};
+    // What follows "--" (its first blanks skipped), within the line given to
+    // ParseCommandLine; null without "--".
+    const char* programArguments = nullptr;
 };
 
 // Reads the arguments after the program's name. Returns false when the line
@@ -44,6 +50,10 @@ struct RunOutcome {
     ReportCounts reported;      // what the run's reporter counted
     unsigned keptFiles = 0;     // existing files left in place
     bool programFailed = false; // the configured program could not be started
+    // Installer mode: the program was started and waited for.
+    bool programWaited = false;
+    uint32_t programExitCode = 0;
+    bool folderLeft = false; // the run's private folder could not be removed
 };
 
 enum ExitCode {
@@ -59,3 +69,9 @@ enum ExitCode {
 // CRC mismatch, a name too long...), a refused name, a kept file or a
 // program that was not started; 0 otherwise. Notices alone decide nothing.
 ExitCode ExitCodeFor(const RunOutcome& outcome);
+
+// The program's exit code, with or without switches. A program that was
+// waited for gives its own (the stub's 1 and 2 are for runs that never
+// started it), except that a 0 becomes 1 when the private folder was left
+// behind; otherwise ExitCodeFor with switches, 0 without.
+uint32_t ProcessExitCode(const RunOutcome& outcome, bool switchesPresent);

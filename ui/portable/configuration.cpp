@@ -56,6 +56,29 @@ void ResolveDestination(char* field, const char* programFolder)
 
 } // namespace
 
+uint8_t ParseRunOptions(const char* field, size_t length)
+{
+    // The bits of each word: a private folder can only go once its program
+    // has ended, so "temp" waits too.
+    static const char* const kWords[] = {"temp", "wait"};
+    static const uint8_t kBits[] = {kRunInPrivateFolder | kRunAndWait, kRunAndWait};
+    uint8_t options = 0;
+    const char* word = field;
+    for (size_t i = 0; i <= length; ++i) {
+        if (i < length && field[i] != ' ') {
+            continue;
+        }
+        const size_t wordLength = static_cast<size_t>(field + i - word);
+        for (unsigned w = 0; w < sizeof kWords / sizeof kWords[0]; ++w) {
+            if (wordLength == strlen(kWords[w]) && memcmp(word, kWords[w], wordLength) == 0) {
+                options |= kBits[w];
+            }
+        }
+        word = field + i + 1;
+    }
+    return options;
+}
+
 bool IsConfigurationString(const char* comment)
 {
     return comment != nullptr && strlen(comment) > 3 && comment[0] == '@' && comment[1] == '@';
@@ -111,6 +134,7 @@ void ApplyConfiguration(DialogSettings& settings, const char* comment, char* tit
     settings.command[0] = 0;
     settings.question[0] = 0;
     settings.runAfter = 0;
+    settings.runOptions = count >= 7 ? ParseRunOptions(fields[6].start, fields[6].length) : 0;
     if (count >= 5) {
         CopyField(settings.command, sizeof settings.command, fields[4]);
     }

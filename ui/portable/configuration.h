@@ -1,6 +1,7 @@
 // The configuration string that an archive comment may carry for the
 // self-extractor: "@@" and up to six fields separated by "|" (automatic mode,
-// destination, window title, about text, command, question). Read straight
+// destination, window title, about text, command, question), and a seventh
+// with this program's own options, which older stubs pass over. Read straight
 // from the comment's bytes, once, when the main dialog opens; the run step
 // uses the command and question.
 #pragma once
@@ -14,7 +15,19 @@
 enum {
     kTitleSize = 128,
     kQuestionSize = 128,
-    kConfigurationFields = 6, // fields after the sixth are ignored
+    kConfigurationFields = 7, // fields after the seventh are ignored
+};
+
+// The seventh field's words, separated by blanks; a word not known here is
+// passed over, so that a later option does not stop an older stub.
+enum RunOption {
+    // "temp": extract into a folder this run makes under the temporary
+    // folder, and remove it when the run ends, whatever its outcome; it
+    // waits for the program as "wait" does.
+    kRunInPrivateFolder = 1,
+    // "wait": wait for the started program and the processes it starts, and
+    // end with its exit code.
+    kRunAndWait = 2,
 };
 
 // What the configuration may change; the main dialog keeps these as its own
@@ -27,6 +40,7 @@ struct DialogSettings {
     char question[kQuestionSize] = {};
     char aboutText[kPathSize] = {};
     int32_t runAfter = 0;
+    uint8_t runOptions = 0; // RunOption bits
 };
 
 // Present, longer than three characters and starting with "@@".
@@ -43,6 +57,9 @@ struct ConfigurationField {
 // character boundary; *cursor then moves past the whole of it. False when
 // no field is left.
 bool NextConfigurationField(const char** cursor, ConfigurationField* field);
+
+// The RunOption bits that the seventh field's `length` bytes name.
+uint8_t ParseRunOptions(const char* field, size_t length);
 
 // Applies `comment` (already recognised by IsConfigurationString) to the
 // settings and to `title` (kTitleSize bytes). `settings.destination` must
