@@ -1,6 +1,5 @@
 #include "archive/archive_reader.h"
 
-#include "archive/decoder_adapter.h"
 #include "pathutil/pathutil.h"
 
 ArchiveReader::ArchiveReader(const char* path, WindowHandle owner, Reporter& runReporter)
@@ -18,8 +17,6 @@ ArchiveReader::~ArchiveReader()
     FreeIoBuffers();
     if (archiveFile != nullptr)
         ReleaseFiles();
-    // The model heap is process-wide: a later reader reserves it afresh.
-    DecoderHeapRelease();
 }
 
 const char* ArchiveReader::Comment() const

@@ -14,6 +14,7 @@
 
 #include "archive/buffered_file.h"
 #include "decoder/entry_io.h"
+#include "decoder/model.h"
 #include "archive/records.h"
 #include "pathutil/pathutil.h"
 #include "platform/platform.h"
@@ -67,7 +68,7 @@ enum EntryStep {
 class ArchiveReader final : private EntryDataIo {
 public:
     ArchiveReader(const char* archivePath, WindowHandle owner, Reporter& reporter);
-    ~ArchiveReader(); // releases the decoder's model heap too
+    ~ArchiveReader();
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
@@ -194,7 +195,10 @@ private:
     uint32_t namesCodePage = 0;
 
     uint32_t remainingStored = 0;
-    uint32_t modelSizeMiB = 0;
+    // The compressed entries' model, kept from entry to entry for the whole
+    // run: a continuation entry goes on with the one the entry before left.
+    ModelHeap modelHeap;
+    Model model{modelHeap};
     // Set when the sink refused the entry's data: nothing more of it is
     // delivered.
     int writeFailed = 0;

@@ -7,10 +7,6 @@
 
 namespace {
 
-// The program's one heap and model (see heapReserve).
-ModelHeap gHeap;
-Model gModel(gHeap);
-
 // States summed per block when scanning a context after an escape.
 constexpr uint32_t kScanBlock = 16;
 
@@ -27,24 +23,6 @@ bool flushOutput(IoBuffers& io, EntryDataIo& owner)
 }
 
 } // namespace
-
-bool heapReserve(uint32_t mib)
-{
-    return gHeap.heapReserve(mib);
-}
-void heapRelease()
-{
-    gHeap.heapRelease();
-}
-Model& processModel()
-{
-    return gModel;
-}
-
-DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit)
-{
-    return decodeEntry(gModel, io, order, owner, outputLimit);
-}
 
 DecodeResult decodeEntry(Model& m, IoBuffers& io, int order, EntryDataIo& owner,
                          uint64_t outputLimit)

@@ -1,5 +1,6 @@
-// Decoding of one compressed entry, and the process-wide model heap that
-// successive entries share.
+// Decoding of one compressed entry with a model its caller owns: the model
+// and its heap outlive the entry, so that a continuation entry goes on with
+// what the entry before it left.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +17,11 @@ enum DecodeResult {
     DecodeStopped, // the owner asked for no more output; the model is dropped
 };
 
-// The one heap and model of the program: reserved by the reader before each
-// compressed entry (a heap of the same size keeps its contents, so that a
-// continuation entry finds the model), released when the reader goes away.
-bool heapReserve(uint32_t mib);
-void heapRelease();
-Model& processModel();
-
 // Decodes one entry: order 2..16 starts a fresh model, order 1 continues the
 // model left by the previous entry. Pulls input through owner.FillInput,
 // pushes every full 32,768-byte buffer (when the next byte needs room) and
 // the final rest through owner.FlushOutput, also when ending early, so that
 // the CRC check sees what was decoded. At most outputLimit bytes are
 // produced.
-DecodeResult decodeEntry(IoBuffers& io, int order, EntryDataIo& owner, uint64_t outputLimit);
 DecodeResult decodeEntry(Model& model, IoBuffers& io, int order, EntryDataIo& owner,
                          uint64_t outputLimit);

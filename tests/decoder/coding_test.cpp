@@ -206,33 +206,6 @@ TEST(Continuation, RefusedWithoutAModelInThisHeap)
     EXPECT_FALSE(encodeEntry(noModel, data.data(), data.size(), 1, sink));
 }
 
-TEST(Continuation, ProcessWideHeapFollowsTheReaderProtocol)
-{
-    Bytes data = textBytes(20000, 11);
-    ModelHeap encHeap;
-    ASSERT_TRUE(encHeap.heapReserve(3));
-    Model enc(encHeap);
-    Bytes first = encodeBytes(enc, data, 6);
-    Bytes second = encodeBytes(enc, data, 1);
-
-    heapRelease();
-    {
-        MemoryIo owner(first);
-        EXPECT_EQ(DecodeNoModel, decodeEntry(owner.io, 6, owner, data.size()));
-    }
-    ASSERT_TRUE(heapReserve(3));
-    for (const Bytes* s : {&first, &second}) {
-        MemoryIo owner(*s);
-        EXPECT_EQ(DecodeEnded, decodeEntry(owner.io, s == &first ? 6 : 1, owner, data.size()));
-        EXPECT_TRUE(owner.output == data);
-    }
-    heapRelease();
-    ASSERT_TRUE(heapReserve(3));
-    MemoryIo owner(second);
-    EXPECT_EQ(DecodeNoModel, decodeEntry(owner.io, 1, owner, data.size()));
-    heapRelease();
-}
-
 TEST(ModelStart, FreshModelHasOneContextOfAllSymbols)
 {
     ModelHeap heap;
