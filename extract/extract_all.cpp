@@ -35,6 +35,7 @@ struct Run {
     ArchiveReader& reader;
     ExtractionTarget& target;
     ExtractOutcome& outcome;
+    uint32_t headerIndex; // of the entry at work, counting every header met
 };
 
 } // namespace
@@ -112,6 +113,19 @@ static const char* NameToPlace(Run& run, const EntryInfo& entry, char* converted
     return nullptr;
 }
 
+// The current entry's data to `sink`, from the walk's reader or from what was
+// read ahead; either way the reader ends past the entry's stored bytes.
+static bool ReadEntryData(Run& run, EntrySink* sink, AheadResult& result)
+{
+    if (run.job.ahead != nullptr &&
+        run.job.ahead->Deliver(run.headerIndex, sink, run.reporter, run.job.owner, result))
+        return result.read && run.reader.PassOverData();
+    result.read = run.reader.ReadData(sink);
+    result.crcMatches = run.reader.CrcMatches();
+    result.scrambled = run.reader.DataScrambled();
+    return result.read;
+}
+
 // One entry: placed and written when `write`, else (a test, or a declined
 // entry of a solid archive, whose model later entries need) only decoded and
 // checked. The one place where an entry's data is judged.
@@ -145,7 +159,8 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
         sink = &written;
     else if (run.job.mode == ExtractMode::Discard)
         sink = &discarded;
-    if (!run.reader.ReadData(sink)) {
+    AheadResult data;
+    if (!ReadEntryData(run, sink, data)) {
         if (write)
             target.Close(OutputFailed);
         return false;
@@ -155,11 +170,11 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
     // data must also be whole: an entry of a method that is not decoded
     // writes nothing, and an empty file must not pass for it because the
     // header's CRC happens to be 0. (A new file keeps whatever it got.)
-    bool damaged = !run.reader.CrcMatches() || (write && !target.WroteWhole(entry.unpackedSize));
+    bool damaged = !data.crcMatches || (write && !target.WroteWhole(entry.unpackedSize));
     bool placed = write ? target.Close(damaged ? OutputDamaged : OutputGood) : true;
     if (damaged) {
         run.reporter.Report(run.job.owner, KindWarning,
-                            run.reader.DataScrambled() ? IdWrongPassword : IdCrcError, name);
+                            data.scrambled ? IdWrongPassword : IdCrcError, name);
         run.outcome.crcFailed = true;
         return true;
     }
@@ -191,7 +206,7 @@ static int ExtractEntries(Run& run)
     if (listing)
         run.job.lister->Archive(reader.Comment(), reader.IsSolid());
     int result = 1;
-    for (;;) {
+    for (run.headerIndex = 0;; ++run.headerIndex) {
         EntryStep step = reader.NextEntry();
         if (step == EntriesEnd) {
             // A header that cannot be read ends the walk too, reported.
@@ -280,7 +295,7 @@ int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcom
         ExtractionTarget target(job.destination, reporter,
                                 job.display != nullptr ? job.display->Window() : job.owner);
         target.SetWatch(job.watch);
-        Run run = {job, reporter, reader, target, out};
+        Run run = {job, reporter, reader, target, out, 0};
         result = ExtractEntries(run);
     }
     reader.ReleaseFiles();
