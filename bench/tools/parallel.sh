@@ -23,6 +23,9 @@ mkdir -p "$WORK/doc" "$WORK/files"
 cp -rL /usr/share/doc "$WORK/doc/" 2>/dev/null || true
 . "$HERE/../decoder/corpus.sh"
 (cd "$WORK/files" && make_corpus 52428800 31457280)
+# The archive records each file's access time, which reading the file can
+# move; one in the future stays, so that -j 1 and -j N can be compared.
+find "$WORK/doc" "$WORK/files" -exec touch -a -d "$(date -d '+1 day')" {} +
 
 echo "mrvpack -j default: $(nproc) processors; 7zz: $(7zz | sed -n 2p)"
 echo "settings: order 6, 16 MiB, solid; $RUNS run(s) each"
@@ -41,25 +44,27 @@ for set in doc files; do
 done
 echo
 
+# hyperfine, with the earlier build's command as a third when there is one.
+side_by_side() { # PREPARE NAME1 CMD1 NAME2 CMD2 OLDNAME OLDCMD NAME4 CMD4
+    if [ -n "$7" ]; then
+        hyperfine -N -i --runs "$RUNS" --warmup 0 --style basic --prepare "$1" \
+            -n "$2" "$3" -n "$4" "$5" -n "$6" "$7" -n "$8" "$9"
+    else
+        hyperfine -N -i --runs "$RUNS" --warmup 0 --style basic --prepare "$1" \
+            -n "$2" "$3" -n "$4" "$5" -n "$8" "$9"
+    fi
+}
 for set in doc files; do
-    old=""
-    [ -n "$OLD_PACK" ] && old="-n old-mrvpack $OLD_PACK -q $WORK/p.mrv $WORK/$set/"
-    # shellcheck disable=SC2086
-    hyperfine -N -i --runs "$RUNS" --warmup 0 --style basic \
-        --prepare "rm -rf $WORK/p.mrv $WORK/p.7z" \
-        -n "mrvpack $set" "$PACK -q $WORK/p.mrv $WORK/$set/" \
-        -n "mrvpack -j1 $set" "$PACK -q -j 1 $WORK/p.mrv $WORK/$set/" \
-        $old \
-        -n "7zz a $set" "7zz a -bd -bso0 $PEER $WORK/p.7z $WORK/$set/"
-    old=""
-    [ -n "$OLD_X" ] && old="-n old-mrvx $OLD_X x -q -y -o $WORK/out $WORK/$set.mrv"
-    # shellcheck disable=SC2086
-    hyperfine -N -i --runs "$RUNS" --warmup 0 --style basic \
-        --prepare "rm -rf $WORK/out" \
-        -n "mrvx x $set" "$X x -q -y -o $WORK/out $WORK/$set.mrv" \
-        -n "mrvx x -j1 $set" "$X x -q -y -j 1 -o $WORK/out $WORK/$set.mrv" \
-        $old \
-        -n "7zz x $set" "7zz x -bd -bso0 -y -o$WORK/out $WORK/$set.7z"
+    side_by_side "rm -rf $WORK/p.mrv $WORK/p.7z" \
+        "mrvpack $set" "$PACK -q $WORK/p.mrv $WORK/$set/" \
+        "mrvpack -j1 $set" "$PACK -q -j 1 $WORK/p.mrv $WORK/$set/" \
+        "old mrvpack $set" "${OLD_PACK:+$OLD_PACK -q $WORK/p.mrv $WORK/$set/}" \
+        "7zz a $set" "7zz a -bd -bso0 $PEER $WORK/p.7z $WORK/$set/"
+    side_by_side "rm -rf $WORK/out" \
+        "mrvx x $set" "$X x -q -y -o $WORK/out $WORK/$set.mrv" \
+        "mrvx x -j1 $set" "$X x -q -y -j 1 -o $WORK/out $WORK/$set.mrv" \
+        "old mrvx x $set" "${OLD_X:+$OLD_X x -q -y -o $WORK/out $WORK/$set.mrv}" \
+        "7zz x $set" "7zz x -bd -bso0 -y -o$WORK/out $WORK/$set.7z"
 done
 echo
 echo "peak resident size (KB), one run each:"

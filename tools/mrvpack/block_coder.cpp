@@ -19,7 +19,7 @@ bool BlockCoder::Reserve()
 }
 
 void BlockCoder::Code(const std::vector<SourceItem>& items, const PackBlock& block, bool solid,
-                      CodedBlock& out)
+                      const std::atomic<bool>& cancelled, CodedBlock& out)
 {
     bool modelStarted = false;
     for (size_t i = block.first; i < block.end && out.error.empty(); ++i) {
@@ -36,7 +36,8 @@ void BlockCoder::Code(const std::vector<SourceItem>& items, const PackBlock& blo
             continue;
         }
         bool compress = item.size > 0;
-        bool coded = CodeFile(item, input, compress && solid && modelStarted, out, entry);
+        bool coded =
+            CodeFile(item, input, compress && solid && modelStarted, cancelled, out, entry);
         modelStarted = modelStarted || compress;
         fclose(input);
         if (!coded && out.error.empty())
@@ -45,8 +46,8 @@ void BlockCoder::Code(const std::vector<SourceItem>& items, const PackBlock& blo
     }
 }
 
-bool BlockCoder::CodeFile(const SourceItem& item, FILE* input, bool continues, CodedBlock& out,
-                          CodedEntry& entry)
+bool BlockCoder::CodeFile(const SourceItem& item, FILE* input, bool continues,
+                          const std::atomic<bool>& cancelled, CodedBlock& out, CodedEntry& entry)
 {
     bool compress = item.size > 0;
     // Order field 0 (order 1) makes the reader go on with the model of the
@@ -69,6 +70,10 @@ bool BlockCoder::CodeFile(const SourceItem& item, FILE* input, bool continues, C
     uint32_t crc = 0;
     uint64_t unpacked = 0;
     for (;;) {
+        if (cancelled) {
+            out.error = "cancelled";
+            return false;
+        }
         size_t want = kReadSize;
         if (kMaxEntrySize - unpacked < want)
             want = static_cast<size_t>(kMaxEntrySize - unpacked);

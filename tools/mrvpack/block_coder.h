@@ -40,13 +40,14 @@ public:
     BlockCoder(const PackOptions& options, std::atomic<uint64_t>& bytesRead);
     // The model's memory; false when the system does not give it.
     bool Reserve();
-    // solid: the files after the block's first continue its model.
+    // solid: the files after the block's first continue its model. Stops
+    // early, with an error, once `cancelled` is set.
     void Code(const std::vector<SourceItem>& items, const PackBlock& block, bool solid,
-              CodedBlock& out);
+              const std::atomic<bool>& cancelled, CodedBlock& out);
 
 private:
-    bool CodeFile(const SourceItem& item, FILE* input, bool continues, CodedBlock& out,
-                  CodedEntry& entry);
+    bool CodeFile(const SourceItem& item, FILE* input, bool continues,
+                  const std::atomic<bool>& cancelled, CodedBlock& out, CodedEntry& entry);
 
     const PackOptions& options;
     std::atomic<uint64_t>& bytesRead;

@@ -24,6 +24,7 @@ void BlockPipeline::Stop()
     {
         std::lock_guard<std::mutex> hold(lock);
         stopping = true;
+        cancelled = true;
     }
     changed.notify_all();
     for (std::thread& thread : threads)
@@ -31,7 +32,7 @@ void BlockPipeline::Stop()
     threads.clear();
 }
 
-bool BlockPipeline::Start(unsigned wanted)
+bool BlockPipeline::Reserve(unsigned wanted)
 {
     jobs = wanted == 0 ? 1 : wanted;
     // No more threads than blocks: a model that would never be used costs
@@ -43,9 +44,13 @@ bool BlockPipeline::Start(unsigned wanted)
         if (!coders.back()->Reserve())
             return false;
     }
-    for (unsigned i = 0; i < jobs; ++i)
-        threads.emplace_back([this, i]() { Work(*coders[i]); });
     return true;
+}
+
+void BlockPipeline::Run()
+{
+    for (size_t i = 0; i < coders.size(); ++i)
+        threads.emplace_back([this, i]() { Work(*coders[i]); });
 }
 
 void BlockPipeline::Work(BlockCoder& coder)
@@ -61,7 +66,7 @@ void BlockPipeline::Work(BlockCoder& coder)
         hold.unlock();
         std::unique_ptr<CodedBlock> block(new CodedBlock(
             TemporaryNameFor(options.output) + "-" + std::to_string(index), memoryLimit));
-        coder.Code(items, blocks[index], solid, *block);
+        coder.Code(items, blocks[index], solid, cancelled, *block);
         hold.lock();
         coded[index] = std::move(block);
         changed.notify_all();

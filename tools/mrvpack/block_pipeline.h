@@ -22,9 +22,10 @@ public:
                   const std::vector<PackBlock>& blocks, uint64_t blockBytes, bool solid);
     ~BlockPipeline();
 
-    // Reserves every thread's model and starts the threads; false when the
-    // memory for the models is not there (nothing is left running).
-    bool Start(unsigned jobs);
+    // Reserves every thread's model; false when the memory is not there.
+    bool Reserve(unsigned jobs);
+    // Starts the threads on the models reserved.
+    void Run();
     // The next block in archive order, once coded; `waiting` is called about
     // ten times a second meanwhile. Null after the last block.
     std::unique_ptr<CodedBlock> Next(const std::function<void()>& waiting);
@@ -41,6 +42,8 @@ private:
     const bool solid;
     size_t memoryLimit;
     std::atomic<uint64_t> bytesRead{0};
+    // Set when the archive is given up: the coders stop at the next file.
+    std::atomic<bool> cancelled{false};
 
     std::mutex lock;
     std::condition_variable changed;

@@ -122,7 +122,7 @@ bool Packer::Pack(const std::vector<SourceItem>& given, const Bytes& stub,
     std::unique_ptr<BlockPipeline> pipeline;
     if (options.method == 1) {
         pipeline.reset(new BlockPipeline(options, items, blocks, blockBytes, options.solid));
-        if (!pipeline->Start(Jobs(options))) {
+        if (!pipeline->Reserve(Jobs(options))) {
             outOfMemory = true;
             return Fail("cannot have " + std::to_string(options.memoryMiB) + " MiB for each model");
         }
@@ -142,6 +142,7 @@ bool Packer::Pack(const std::vector<SourceItem>& given, const Bytes& stub,
 
     bool packed = true;
     if (pipeline) {
+        pipeline->Run();
         uint64_t shown = 0;
         auto showProgress = [&]() {
             uint64_t read = pipeline->BytesRead();
