@@ -187,7 +187,11 @@ EntryHeader Packer::HeaderFor(const SourceItem& item) const
 
 bool Packer::WriteBlock(const std::vector<SourceItem>& items, CodedBlock& block)
 {
-    for (const CodedEntry& coded : block.entries) {
+    // A block stops at its first failure, and so does the archive: its last
+    // entry is then the one that failed.
+    size_t whole = block.entries.size() - (block.error.empty() || block.entries.empty() ? 0 : 1);
+    for (size_t i = 0; i < whole; ++i) {
+        const CodedEntry& coded = block.entries[i];
         const SourceItem& item = items[coded.item];
         if (!coded.opened) {
             for (const std::string& message : coded.warnings)
@@ -213,7 +217,6 @@ bool Packer::WriteBlock(const std::vector<SourceItem>& items, CodedBlock& block)
         inputBytes += coded.unpackedSize;
         ++entries;
     }
-    // A block stops at its first failure, and so does the archive.
     if (!block.error.empty())
         return Fail(block.error);
     return true;
