@@ -51,6 +51,11 @@ run() {
 }
 
 "$PACK" -q --block 64k "$WORK/a.mrv" "$SRC" || fail "mrvpack exit code $?"
+for bad in 0 x 257; do
+    "$X" t -j $bad "$WORK/a.mrv" > "$WORK/err" 2>&1
+    code=$?
+    [ $code = 7 ] && grep -q jobs "$WORK/err" || fail "-j $bad: exit code $code: $(cat "$WORK/err")"
+done
 run whole 0 x "$WORK/a.mrv"
 diff -r "$SRC" "$WORK/out-whole-4/src" > "$WORK/diff" 2>&1 ||
     fail "-j 4 contents differ: $(head -5 "$WORK/diff")"
