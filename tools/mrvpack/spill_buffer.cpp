@@ -30,6 +30,10 @@ bool SpillBuffer::PutBytes(const uint8_t* data, size_t count)
 {
     if (!error.empty() || reading)
         return false;
+    // Room for the whole share at once: growing by copies would touch twice
+    // the memory, while pages reserved and never written cost nothing.
+    if (memory.capacity() == 0)
+        memory.reserve(memoryLimit);
     size_t inMemory = std::min(count, memoryLimit - std::min(memoryLimit, memory.size()));
     memory.insert(memory.end(), data, data + inMemory);
     size += inMemory;
