@@ -69,6 +69,7 @@ struct Run {
     ArchiveReader& reader;
     ExtractionTarget& target;
     ExtractOutcome& outcome;
+    uint32_t headerIndex; // of the entry at work, counting every header met
 };
 
 } // namespace
@@ -146,6 +147,19 @@ static const char* NameToPlace(Run& run, const EntryInfo& entry, char* converted
     return nullptr;
 }
 
+// The current entry's data to `sink`, from the walk's reader or from what was
+// read ahead; either way the reader ends past the entry's stored bytes.
+static bool ReadEntryData(Run& run, EntrySink* sink, AheadResult& result)
+{
+    if (run.job.ahead != nullptr &&
+        run.job.ahead->Deliver(run.headerIndex, sink, run.reporter, run.job.owner, result))
+        return result.read && run.reader.PassOverData();
+    result.read = run.reader.ReadData(sink);
+    result.crcMatches = run.reader.CrcMatches();
+    result.scrambled = run.reader.DataScrambled();
+    return result.read;
+}
+
 // One entry: placed and written when `write`, else (a test, or a declined
 // entry of a solid archive, whose model later entries need) only decoded and
 // checked. The one place where an entry's data is judged.
@@ -174,7 +188,8 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
     // What is only decoded for the model shows no progress.
     RunSink sink(write ? &target : nullptr, run.job.display,
                  write || run.job.mode == ExtractMode::Discard);
-    if (!run.reader.ReadData(&sink)) {
+    AheadResult data;
+    if (!ReadEntryData(run, &sink, data)) {
         if (write)
             target.Close(OutputFailed);
         return false;
@@ -184,11 +199,11 @@ static bool ExtractEntry(Run& run, const EntryInfo& entry, const char* name, boo
     // data must also be whole: an entry of a method that is not decoded
     // writes nothing, and an empty file must not pass for it because the
     // header's CRC happens to be 0. (A new file keeps whatever it got.)
-    bool damaged = !run.reader.CrcMatches() || (write && !target.WroteWhole(entry.unpackedSize));
+    bool damaged = !data.crcMatches || (write && !target.WroteWhole(entry.unpackedSize));
     bool placed = write ? target.Close(damaged ? OutputDamaged : OutputGood) : true;
     if (damaged) {
         run.reporter.Report(run.job.owner, KindWarning,
-                            run.reader.DataScrambled() ? IdWrongPassword : IdCrcError, name);
+                            data.scrambled ? IdWrongPassword : IdCrcError, name);
         run.outcome.crcFailed = true;
         return true;
     }
@@ -218,7 +233,7 @@ static int ExtractEntries(Run& run)
     if (listing)
         run.job.lister->Archive(reader.Comment(), reader.IsSolid());
     int result = 1;
-    for (;;) {
+    for (run.headerIndex = 0;; ++run.headerIndex) {
         EntryStep step = reader.NextEntry();
         if (step == EntriesEnd) {
             // A header that cannot be read ends the walk too, reported.
@@ -309,7 +324,7 @@ int ExtractAll(const ExtractJob& job, Reporter& reporter, ExtractOutcome* outcom
         ExtractionTarget target(job.destination, reporter,
                                 job.display != nullptr ? job.display->Window() : job.owner);
         target.SetWatch(job.watch);
-        Run run = {job, reporter, reader, target, out};
+        Run run = {job, reporter, reader, target, out, 0};
         result = ExtractEntries(run);
     }
     if (reporter.Failures() != failuresBefore)

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "report/user_interface.h"
 
+class EntrySink;
 class PlacedFileWatch;
 class Reporter;
 struct EntryInfo;
@@ -32,6 +33,30 @@ public:
 
 protected:
     ~EntryLister() = default;
+};
+
+// How an entry's data read elsewhere went, as the walk's reader would tell it.
+struct AheadResult {
+    bool read = false; // delivered whole (the sink took every byte)
+    bool crcMatches = false;
+    bool scrambled = false;
+};
+
+// Entries whose data was read and decoded ahead of the walk, elsewhere (the
+// tools decode a solid archive's blocks on several threads), handed over in
+// archive order. The walk still reads every header itself and passes over the
+// data, so that its questions (volumes) and its placement stay where they are.
+class AheadEntries {
+public:
+    // Entry `index` (every header the walk met, from 0): its data to `sink`
+    // (null: checked only), the messages its reading gave to `reporter`, and
+    // how it went to `result`. False when it was not read ahead: the walk's
+    // reader reads it, and every later entry of its model.
+    virtual bool Deliver(uint32_t index, EntrySink* sink, Reporter& reporter, WindowHandle owner,
+                         AheadResult& result) = 0;
+
+protected:
+    ~AheadEntries() = default;
 };
 
 enum class NameConversion {
@@ -62,6 +87,8 @@ struct ExtractJob {
     EntryNameConverter convertName = nullptr;
     // Told where each file went and whether the run wrote it; may be null.
     PlacedFileWatch* watch = nullptr;
+    // Data read ahead for Write and Discard; null: the walk reads it all.
+    AheadEntries* ahead = nullptr;
 };
 
 struct ExtractOutcome {

@@ -259,6 +259,11 @@ TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)
         {{"-c", "@@yes|a|b|c", "a.mrv", "dir"}, false, "@@"},
         {{"--bogus", "a.mrv", "dir"}, false, "--bogus"},
         {{"--auto", "--run", "x.exe", "--temp", "--wait", "a.exe", "dir"}, true, ""},
+        {{"-j", "4", "--block", "1m", "--keep-order", "a.mrv", "dir"}, true, ""},
+        {{"-j", "0", "a.mrv", "dir"}, false, "jobs"},
+        {{"-j", "2x", "a.mrv", "dir"}, false, "jobs"},
+        {{"--block", "1k", "a.mrv", "dir"}, false, "block"},
+        {{"--block", "5g", "a.mrv", "dir"}, false, "block"},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv = {const_cast<char*>("mrvpack")};

@@ -6,7 +6,8 @@
 # step of the format's times, rounded down).
 #
 # usage: roundtrip.sh native|wine MRVPACK MRVX CASE
-#   CASE: stored | compressed | orders | configured | volumes | scrambled
+#   CASE: stored | compressed | orders | configured | volumes | scrambled | blocks
+#   (blocks: solid blocks of 64 KiB on four threads, extracted on four)
 set -u
 MODE=$1 PACK=$2 X=$3 CASE=$4
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +54,7 @@ case $CASE in
     configured) OPTIONS="-o 16 -M 64 --auto --dest {TEMP}mrv --title Titre --about A|propos" ;;
     volumes) OPTIONS="-v 64k" ;;
     scrambled) OPTIONS="-p secret" ;;
+    blocks) OPTIONS="--block 64k -j 4" ;;
     *) fail "unknown case" ;;
 esac
 if [ "$CASE" = configured ]; then
@@ -94,7 +96,9 @@ if [ "$CASE" = scrambled ]; then
     code=$?
     [ $code = 2 ] || fail "a wrong password gave exit code $code"
 fi
-run "$X" x -q -y $PASSWORD -o "$(p "$WORK/out")" "$(p "$ARCHIVE")" || fail "mrvx x exit code $?"
+JOBS=""
+[ "$CASE" = blocks ] && JOBS="-j 4"
+run "$X" x -q -y $PASSWORD $JOBS -o "$(p "$WORK/out")" "$(p "$ARCHIVE")" || fail "mrvx x exit code $?"
 
 OUT=$WORK/out/src
 diff -r "$SRC" "$OUT" > "$WORK/diff" 2>&1 || fail "contents differ: $(head -5 "$WORK/diff")"

@@ -40,7 +40,8 @@ touch -d '2003-03-03 03:03:03' "$SRC/odd.txt"
 mkdir -p "$WORK/bin" "$WORK/setup"
 cp "$PACK" "$WORK/bin/mrvpack.exe"
 cp "$STUB" "$WORK/bin/mrvstub.exe"
-wine "$WORK/bin/mrvpack.exe" -q --sfx --auto --dest '{DEFAULT}' --title 'Round trip' \
+# In blocks of 64 KiB on two threads: the stub reads one model after another.
+wine "$WORK/bin/mrvpack.exe" -q --block 64k -j 2 --sfx --auto --dest '{DEFAULT}' --title 'Round trip' \
     --about 'Made by mrvpack' "$(p "$WORK/setup/setup.exe")" "$(p "$SRC")" ||
     fail "mrvpack exit code $?"
 head -c 2 "$WORK/setup/setup.exe" | grep -q MZ || fail "setup.exe is not a program"

@@ -19,6 +19,13 @@ const char* const kPackUsage =
     "  -o N, --order N         model order 2..16 (default 6)\n"
     "  -M N, --memory N        model memory in MiB, 1..256 (default 16)\n"
     "  --no-solid              start a fresh model for every file\n"
+    "  -j N, --jobs N          code on N threads (default: one per processor);\n"
+    "                          memory: about N models plus N blocks in flight\n"
+    "  --block SIZE            input per solid block, each coded on its own with a\n"
+    "                          fresh model (k, m, g suffixes; default twice the\n"
+    "                          model memory); the archive is the same for any -j\n"
+    "  --keep-order            pack files in the order given (folders walked by\n"
+    "                          name) instead of by extension, then name\n"
     "  -v SIZE, --volume SIZE  split into volumes of SIZE bytes (k, m, g suffixes;\n"
     "                          at least 64k): ARCHIVE, then NAME-000.mrv, -001 ...\n"
     "  --scramble              scramble the stored bytes (with the empty password,\n"
@@ -139,6 +146,24 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
             options.memoryMiB = static_cast<uint32_t>(number);
         } else if (arg == "--no-solid") {
             options.solid = false;
+        } else if (arg == "-j" || arg == "--jobs") {
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, 1, 256, number)) {
+                error = "the number of jobs must be 1 to 256";
+                return false;
+            }
+            options.jobs = static_cast<unsigned>(number);
+        } else if (arg == "--block") {
+            if (!value(text))
+                return false;
+            if (!ParseSize(text, options.blockBytes) || options.blockBytes < 65536 ||
+                options.blockBytes > (1ull << 32)) {
+                error = "the block size must be 64k to 4g: " + text;
+                return false;
+            }
+        } else if (arg == "--keep-order") {
+            options.keepOrder = true;
         } else if (arg == "-v" || arg == "--volume") {
             if (!value(text))
                 return false;

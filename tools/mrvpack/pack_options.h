@@ -15,6 +15,9 @@ struct PackOptions {
     int order = 6;           // 2..16
     uint32_t memoryMiB = 16; // 1..256
     bool solid = true;       // later entries continue the first one's model
+    bool keepOrder = false;  // pack in the order given instead of by type
+    unsigned jobs = 0;       // coding threads; 0: one per processor
+    uint64_t blockBytes = 0; // input per solid block; 0: by the model memory
     uint64_t volumeSize = 0; // 0: one file
     bool scramble = false;
     std::string password; // the self-extractor reads with the empty one

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "archive/crc32.h"
 #include "archive/records.h"
 #include "archive/scramble.h"
-#include "decoder/encode_entry.h"
-#include "decoder/model.h"
-#include "decoder/model_heap.h"
+#include "tools/mrvpack/block_pipeline.h"
 #include "tools/mrvpack/pe_checksum.h"
+#include "tools/mrvpack/solid_blocks.h"
 
 FileTime FileTimeNow()
 {
@@ -19,6 +20,23 @@ FileTime FileTimeNow()
     int64_t ticks =
         duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() * 10;
     return static_cast<FileTime>(ticks + 116444736000000000LL);
+}
+
+// The archive's own stamp, from what it holds rather than from the clock, so
+// that packing the same files again gives the same bytes: SOURCE_DATE_EPOCH
+// when the build that packs sets it, else the newest last-write time.
+static FileTime ArchiveTime(const std::vector<SourceItem>& items)
+{
+    const char* epoch = getenv("SOURCE_DATE_EPOCH");
+    char* end = nullptr;
+    long long seconds = epoch != nullptr ? strtoll(epoch, &end, 10) : -1;
+    if (epoch != nullptr && *epoch != '\0' && *end == '\0' && seconds >= 0 &&
+        seconds < 0x7FFFFFFFFFLL)
+        return static_cast<FileTime>(seconds * 10000000LL + 116444736000000000LL);
+    FileTime newest = 0;
+    for (const SourceItem& item : items)
+        newest = item.writeTime > newest ? item.writeTime : newest;
+    return newest != 0 ? newest : FileTimeNow();
 }
 
 // The stored bytes on their way to the volumes: scrambled when asked, at
@@ -54,15 +72,12 @@ private:
     Bytes scratch;
 };
 
-// The packer's model, kept from entry to entry so that a continuation entry
-// goes on with it exactly as the reader's decoder will.
+// What the writing thread keeps across entries: the scrambling key and the
+// sink that scrambles.
 struct Packer::Coder {
     explicit Coder(VolumeSet& volumes) : sink(volumes) {}
-    ModelHeap heap;
-    Model model{heap};
     StoredSink sink;
     uint8_t key[kScrambleKeySize] = {};
-    bool modelStarted = false;
 };
 
 Packer::Packer(const PackOptions& options, ProgressBar& progress, const WarningSink& warn)
@@ -78,21 +93,40 @@ bool Packer::Fail(const std::string& message)
     return false;
 }
 
-bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
+unsigned Packer::Jobs(const PackOptions& options)
+{
+    if (options.jobs != 0)
+        return options.jobs;
+    unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : processors;
+}
+
+bool Packer::Pack(const std::vector<SourceItem>& given, const Bytes& stub,
                   const std::string& comment, PackSummary& summary)
 {
     coder.reset(new Coder(volumes));
     DeriveKeyFromPassword(options.password.c_str(), static_cast<uint32_t>(options.password.size()),
                           coder->key);
-    if (options.method == 1 && !coder->heap.heapReserve(options.memoryMiB)) {
-        outOfMemory = true;
-        return Fail("cannot have " + std::to_string(options.memoryMiB) + " MiB for the model");
-    }
     // Solid as soon as one entry will continue another's model.
     size_t filesWithData = 0;
-    for (const SourceItem& item : items)
+    for (const SourceItem& item : given)
         filesWithData += !item.isDirectory && item.size > 0 ? 1 : 0;
     solid = options.method == 1 && options.solid && filesWithData > 1;
+    std::vector<SourceItem> items = given;
+    if (solid && !options.keepOrder)
+        OrderByType(items);
+
+    uint64_t blockBytes =
+        options.blockBytes != 0 ? options.blockBytes : DefaultBlockBytes(options.memoryMiB);
+    std::vector<PackBlock> blocks = GroupIntoBlocks(items, blockBytes);
+    std::unique_ptr<BlockPipeline> pipeline;
+    if (options.method == 1) {
+        pipeline.reset(new BlockPipeline(options, items, blocks, blockBytes, options.solid));
+        if (!pipeline->Reserve(Jobs(options))) {
+            outOfMemory = true;
+            return Fail("cannot have " + std::to_string(options.memoryMiB) + " MiB for each model");
+        }
+    }
 
     ArchiveSettings settings;
     settings.path = options.output;
@@ -100,17 +134,35 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
     settings.prefix = stub;
     settings.prefixChecksumAt = ChecksumFieldToKeep(stub);
     settings.archiveFlags = solid ? kArchiveSolid : 0;
-    settings.stamp = FileTimeToStamp(FileTimeNow());
+    settings.stamp = FileTimeToStamp(ArchiveTime(items));
     settings.comment = comment;
     settings.codePage = static_cast<uint16_t>(options.codePage);
     if (!volumes.Open(settings))
         return Fail(volumes.Error());
 
-    for (const SourceItem& item : items) {
-        if (!PackItem(item)) {
-            volumes.Abort();
-            return false;
+    bool packed = true;
+    if (pipeline) {
+        pipeline->Run();
+        uint64_t shown = 0;
+        auto showProgress = [&]() {
+            uint64_t read = pipeline->BytesRead();
+            progress.Advance(read - shown);
+            shown = read;
+        };
+        while (std::unique_ptr<CodedBlock> block = pipeline->Next(showProgress)) {
+            showProgress();
+            if (!WriteBlock(items, *block)) {
+                packed = false;
+                break;
+            }
         }
+    } else {
+        for (size_t i = 0; i < items.size() && packed; ++i)
+            packed = PackItem(items[i]);
+    }
+    if (!packed) {
+        volumes.Abort();
+        return false;
     }
     if (!volumes.Finish())
         return Fail(volumes.Error());
@@ -121,19 +173,61 @@ bool Packer::Pack(const std::vector<SourceItem>& items, const Bytes& stub,
     return true;
 }
 
-bool Packer::PackItem(const SourceItem& item)
+EntryHeader Packer::HeaderFor(const SourceItem& item) const
 {
     EntryHeader header;
     header.name = item.storedName;
     header.attributes = item.attributes;
     header.stamp = FileTimeToStamp(item.writeTime);
     AppendUtRecord(header.extra, item.creationTime, item.accessTime, item.writeTime);
-    if (options.scramble)
+    if (options.scramble && !item.isDirectory)
         header.entryFlags = kEntryScrambled;
+    return header;
+}
+
+bool Packer::WriteBlock(const std::vector<SourceItem>& items, CodedBlock& block)
+{
+    // A block stops at its first failure, and so does the archive: its last
+    // entry is then the one that failed.
+    size_t whole = block.entries.size() - (block.error.empty() || block.entries.empty() ? 0 : 1);
+    for (size_t i = 0; i < whole; ++i) {
+        const CodedEntry& coded = block.entries[i];
+        const SourceItem& item = items[coded.item];
+        if (!coded.opened) {
+            for (const std::string& message : coded.warnings)
+                warn(message);
+            continue;
+        }
+        progress.SetItem(item.localName);
+        EntryHeader header = HeaderFor(item);
+        header.method = coded.method;
+        header.codingParameters = coded.codingParameters;
+        if (!volumes.BeginEntry(header, coded.storedSize > 0))
+            return Fail(volumes.Error());
+        coder->sink.StartEntry(options.scramble && !item.isDirectory ? coder->key : nullptr);
+        bool copied = block.data.Read(coded.storedSize, [this](const uint8_t* data, size_t count) {
+            return coder->sink.PutBytes(data, count);
+        });
+        if (!copied)
+            return Fail(volumes.Error().empty() ? block.data.Error() : volumes.Error());
+        for (const std::string& message : coded.warnings)
+            warn(message);
+        if (!volumes.EndEntry(coded.crc, coded.unpackedSize))
+            return Fail(volumes.Error());
+        inputBytes += coded.unpackedSize;
+        ++entries;
+    }
+    if (!block.error.empty())
+        return Fail(block.error);
+    return true;
+}
+
+bool Packer::PackItem(const SourceItem& item)
+{
+    EntryHeader header = HeaderFor(item);
     progress.SetItem(item.localName);
 
     if (item.isDirectory) {
-        header.entryFlags = 0;
         if (!volumes.BeginEntry(header, false) || !volumes.EndEntry(0, 0))
             return Fail(volumes.Error());
         ++entries;
@@ -144,33 +238,16 @@ bool Packer::PackItem(const SourceItem& item)
         warn("skipped " + item.nativePath + ": " + strerror(errno));
         return true;
     }
-    bool packed = PackData(item, input, header);
+    bool packed = PackStored(item, input, header);
     fclose(input);
     return packed;
 }
 
-bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
+bool Packer::PackStored(const SourceItem& item, FILE* input, EntryHeader& header)
 {
-    bool compress = options.method == 1 && item.size > 0;
-    int order = options.order;
-    if (compress) {
-        header.method = kMethodCompressed;
-        // Order field 0 (order 1) makes the reader go on with the model of the
-        // previous compressed entry.
-        if (solid && coder->modelStarted)
-            order = 1;
-        header.codingParameters = MakeCodingParameters(order, options.memoryMiB);
-    }
     if (!volumes.BeginEntry(header, item.size > 0))
         return Fail(volumes.Error());
     coder->sink.StartEntry(options.scramble ? coder->key : nullptr);
-    std::unique_ptr<EntryEncoder> encoder;
-    if (compress) {
-        encoder.reset(new EntryEncoder(coder->model, coder->sink));
-        if (!encoder->begin(order))
-            return Fail("the model cannot start for " + item.localName);
-        coder->modelStarted = true;
-    }
 
     static const size_t kReadSize = 1 << 20;
     std::vector<uint8_t> buffer(kReadSize);
@@ -184,11 +261,8 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
         if (got > 0) {
             crc = Crc32Update(crc, buffer.data(), static_cast<uint32_t>(got));
             unpacked += got;
-            bool written = compress ? encoder->feed(buffer.data(), got)
-                                    : coder->sink.PutBytes(buffer.data(), got);
-            if (!written)
-                return Fail(volumes.Error().empty() ? "cannot encode " + item.localName
-                                                    : volumes.Error());
+            if (!coder->sink.PutBytes(buffer.data(), got))
+                return Fail(volumes.Error());
             progress.Advance(got);
         }
         if (got < want || want == 0) {
@@ -201,8 +275,6 @@ bool Packer::PackData(const SourceItem& item, FILE* input, EntryHeader& header)
             break;
         }
     }
-    if (compress && !encoder->finish())
-        return Fail(volumes.Error().empty() ? "cannot encode " + item.localName : volumes.Error());
     if (!volumes.EndEntry(crc, static_cast<uint32_t>(unpacked)))
         return Fail(volumes.Error());
     inputBytes += unpacked;

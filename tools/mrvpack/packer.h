@@ -1,7 +1,7 @@
-// Packs a list of source items into an archive: one entry per item, each
-// file's data streamed from disk through the copy or the encoder, the
-// scrambling and the volume set, so that memory stays bounded whatever the
-// file sizes.
+// Packs a list of source items into an archive: one entry per item. Stored
+// data streams from disk through the scrambling to the volume set; compressed
+// data is coded in blocks on several threads (block_pipeline.h) and written
+// in archive order, so that the bytes do not depend on the number of threads.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include "tools/mrvpack/pack_options.h"
 #include "tools/mrvpack/source_tree.h"
 #include "tools/mrvpack/volume_set.h"
+
+struct CodedBlock;
 
 // The format keeps an entry's unpacked size in 32 bits.
 const uint64_t kMaxEntrySize = 0xFFFFFFFFu;
@@ -38,10 +40,15 @@ public:
     const std::string& Error() const { return error; }
     bool OutOfMemory() const { return outOfMemory; }
 
+    // The threads to code on: the option's, or one per processor.
+    static unsigned Jobs(const PackOptions& options);
+
 private:
     struct Coder;
+    EntryHeader HeaderFor(const SourceItem& item) const;
+    bool WriteBlock(const std::vector<SourceItem>& items, CodedBlock& block);
     bool PackItem(const SourceItem& item);
-    bool PackData(const SourceItem& item, FILE* input, EntryHeader& header);
+    bool PackStored(const SourceItem& item, FILE* input, EntryHeader& header);
     bool Fail(const std::string& message);
 
     const PackOptions& options;

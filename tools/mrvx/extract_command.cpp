@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <thread>
 
 #include "archive/archive_reader.h"
 #include "extract/extract_all.h"
@@ -48,6 +49,19 @@ uint64_t CountProgressSteps(const std::string& archive, const ExtractOptions& op
     return count.steps;
 }
 
+std::unique_ptr<AheadDecoder> DecodeAhead(const ExtractOptions& options, const std::string& archive,
+                                          ProgressDisplay* display)
+{
+    unsigned jobs = options.jobs != 0 ? options.jobs : std::thread::hardware_concurrency();
+    if (jobs <= 1)
+        return nullptr;
+    std::unique_ptr<AheadDecoder> ahead(new AheadDecoder(archive, options.password));
+    if (!ahead->Plan(jobs))
+        return nullptr;
+    ahead->Start(jobs);
+    return ahead;
+}
+
 static bool ArchiveHasBytes(const char* archive)
 {
     FILE* file = PlatformOpenStream(archive, "rb");
@@ -92,6 +106,8 @@ int ExtractArchive(const ExtractOptions& options, const std::string& archive,
     job.password = options.password.c_str();
     job.display = &display;
     job.convertName = ConvertEntryName;
+    std::unique_ptr<AheadDecoder> ahead = DecodeAhead(options, archive, &display);
+    job.ahead = ahead.get();
     ExtractOutcome outcome;
     bool completed = RunCompleted(job, ui, bar, outcome);
     if (!options.quiet && completed && ui.errors == 0)

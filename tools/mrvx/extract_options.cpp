@@ -1,5 +1,7 @@
 #include "tools/mrvx/extract_options.h"
 
+#include <cstdlib>
+
 #include <vector>
 
 #include "tools/codepage/code_page.h"
@@ -31,6 +33,10 @@ const char* const kExtractUsage =
     "                         1252 (on Windows, the system's ANSI code page);\n"
     "                         a byte with no local form is shown and extracted\n"
     "                         as %XX\n"
+    "  -j N                   decode on N threads for x and t (default: one per\n"
+    "                         processor), each model of a solid archive on its\n"
+    "                         own; files are placed, questions asked and messages\n"
+    "                         shown in archive order, as with -j 1\n"
     "  -q                     no progress bar\n"
     "  -h, --help             this text\n"
     "  --version              the version\n"
@@ -88,6 +94,17 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
                 error = "not a code page: " + text + " (a number, or utf-8)";
                 return false;
             }
+        } else if (arg == "-j" || arg == "--jobs") {
+            std::string text;
+            if (!value(text))
+                return false;
+            char* end = nullptr;
+            long jobs = strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || jobs < 1 || jobs > 256) {
+                error = "the number of jobs must be 1 to 256";
+                return false;
+            }
+            options.jobs = static_cast<unsigned>(jobs);
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else {

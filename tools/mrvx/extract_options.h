@@ -17,6 +17,9 @@ struct ExtractOptions {
     // Of the names in the archive; 0: as the archive's record says, else the
     // legacy default (tools/mrvx/names_code_page.h).
     unsigned codePage = 0;
+    // Threads that decode ahead for x and t; 0: one per processor, 1: the
+    // walk decodes everything itself.
+    unsigned jobs = 0;
     bool quiet = false;
     bool showHelp = false;
     bool showVersion = false;

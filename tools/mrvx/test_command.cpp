@@ -17,6 +17,8 @@ int TestArchive(const ExtractOptions& options, const std::string& archive, Conso
     job.display = &display;
     job.mode = ExtractMode::Discard;
     job.convertName = ConvertEntryName;
+    std::unique_ptr<AheadDecoder> ahead = DecodeAhead(options, archive, &display);
+    job.ahead = ahead.get();
     ExtractOutcome outcome;
     bool completed = RunCompleted(job, ui, bar, outcome);
     // The entry whose data is damaged was met, not passed.
