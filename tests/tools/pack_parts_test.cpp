@@ -264,6 +264,12 @@ TEST(PackArguments, ReadsOptionsAndRefusesBadOnes)
         {{"-j", "2x", "a.mrv", "dir"}, false, "jobs"},
         {{"--block", "1k", "a.mrv", "dir"}, false, "block"},
         {{"--block", "5g", "a.mrv", "dir"}, false, "block"},
+        // Values after "=" in long options, and "--".
+        {{"--codepage=utf-8", "--title=T", "--exclude=*.tmp", "a.exe", "dir"}, true, ""},
+        {{"--auto=1", "a.mrv", "dir"}, false, "--auto takes no value"},
+        {{"--exclude=", "a.mrv", "dir"}, false, "pattern"},
+        {{"--order"}, false, "--order needs a value"},
+        {{"a.mrv", "--", "-x", "--auto"}, true, ""},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv = {const_cast<char*>("mrvpack")};

@@ -105,29 +105,16 @@ bool CommentInCodePage(const PackOptions& options, std::string& comment, std::st
     return BuildConfigurationString(fields, comment, error);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The checks of what the options ask that need more than the command line:
+// the code page on this system, the comment in it, the volumes' names.
+int CheckRequest(const PackOptions& options, std::string& comment)
 {
-    PackOptions options;
     std::string error;
-    if (!ParsePackArguments(argc, argv, options, error))
-        return UsageError(error);
-    if (options.showHelp) {
-        fputs(kPackUsage, stdout);
-        return ExitOk;
-    }
-    if (options.showVersion) {
-        printf("mrvpack %s\n", MRV_VERSION_TEXT);
-        return ExitOk;
-    }
-
     if (!CodePageAvailable(options.codePage))
         return UsageError("code page " + std::to_string(options.codePage) +
                           " cannot be converted on this system");
     // The stub shows the comment's texts (title, about text, question) and
     // runs its command in the archive's code page, as it reads the names.
-    std::string comment;
     if (!CommentInCodePage(options, comment, error))
         return UsageError(error);
     if (comment.size() > 0xFFFF)
@@ -138,27 +125,32 @@ int main(int argc, char** argv)
     if (options.volumeSize > 0xFFFFFFFFull)
         return UsageError("a volume can hold at most 4 GiB - 1 bytes of one entry; choose a "
                           "smaller volume size");
+    return ExitOk;
+}
 
-    Bytes stub;
-    if (options.sfx) {
-        std::string stubPath = options.stubPath;
-        if (stubPath.empty())
-            stubPath = FindStub(StubCandidates(ProgramFolder()), error);
-        if (stubPath.empty() || !ReadStub(stubPath, stub, error) ||
-            !CustomizeStub(options, stubPath, stub, error) || !ArchiveFindableAfter(stub, error)) {
-            fprintf(stderr, "mrvpack: %s\n", ConsoleText(error.c_str()).c_str());
-            return ExitFatal;
-        }
+// The self-extractor's stub, read and customized, when --sfx asks for one.
+bool LoadStub(const PackOptions& options, Bytes& stub)
+{
+    if (!options.sfx)
+        return true;
+    std::string error;
+    std::string stubPath = options.stubPath;
+    if (stubPath.empty())
+        stubPath = FindStub(StubCandidates(ProgramFolder()), error);
+    if (stubPath.empty() || !ReadStub(stubPath, stub, error) ||
+        !CustomizeStub(options, stubPath, stub, error) || !ArchiveFindableAfter(stub, error)) {
+        fprintf(stderr, "mrvpack: %s\n", ConsoleText(error.c_str()).c_str());
+        return false;
     }
+    return true;
+}
 
-    ProgressBar progress(StderrIsTerminal() && !options.quiet);
-    unsigned warnings = 0;
-    WarningSink warn = [&](const std::string& message) {
-        progress.Clear();
-        fprintf(stderr, "mrvpack: warning: %s\n", ConsoleText(message.c_str()).c_str());
-        ++warnings;
-    };
-
+// What is packed: the files and folders found under the inputs, without the
+// archive being written and without files too large for the format; their
+// total size in `total`. Exit code ExitOk, or why nothing is packed.
+int CollectItems(const PackOptions& options, const WarningSink& warn, ProgressBar& progress,
+                 std::vector<SourceItem>& items, uint64_t& total)
+{
     NameRules rules;
     rules.codePage = options.codePage;
     rules.excludes = options.excludes;
@@ -185,8 +177,7 @@ int main(int argc, char** argv)
     SourceItem target;
     std::string ignored;
     bool targetExists = InspectPath(options.output, target, ignored);
-    std::vector<SourceItem> items;
-    uint64_t total = 0;
+    total = 0;
     for (const SourceItem& item : found) {
         if (targetExists && !item.isDirectory && item.device == target.device &&
             item.inode == target.inode && target.inode != 0) {
@@ -200,16 +191,74 @@ int main(int argc, char** argv)
         total += item.size;
         items.push_back(item);
     }
+    return ExitOk;
+}
 
-    for (const NameCollision& pair : FindNameCollisions(items, options.codePage)) {
+// Names that extracting would make one file of.
+void WarnOfCollisions(const std::vector<SourceItem>& items, unsigned codePage,
+                      const WarningSink& warn)
+{
+    for (const NameCollision& pair : FindNameCollisions(items, codePage)) {
         if (pair.sameBytes)
             warn(pair.first->localName + " and " + pair.second->localName +
-                 " are the same name in code page " + std::to_string(options.codePage) +
+                 " are the same name in code page " + std::to_string(codePage) +
                  ": extracting one replaces the other");
         else
             warn(pair.first->localName + " and " + pair.second->localName +
                  " differ only in case: on Windows, extracting one replaces the other");
     }
+}
+
+void PrintSummary(const PackSummary& summary, size_t stubBytes, const std::string& output)
+{
+    uint64_t archiveBytes = summary.outputBytes - stubBytes;
+    double ratio = summary.inputBytes == 0 ? 0.0
+                                           : 100.0 * static_cast<double>(archiveBytes) /
+                                                 static_cast<double>(summary.inputBytes);
+    printf("%u entries, %s packed into %s (%.1f%%)", summary.entries,
+           HumanSize(summary.inputBytes).c_str(), HumanSize(archiveBytes).c_str(), ratio);
+    if (summary.volumes.size() > 1)
+        printf(" in %u volumes", static_cast<unsigned>(summary.volumes.size()));
+    printf(": %s\n", ConsoleText(output.c_str()).c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PackOptions options;
+    std::string error;
+    if (!ParsePackArguments(argc, argv, options, error))
+        return UsageError(error);
+    if (options.showHelp) {
+        fputs(kPackUsage, stdout);
+        return ExitOk;
+    }
+    if (options.showVersion) {
+        printf("mrvpack %s\n", MRV_VERSION_TEXT);
+        return ExitOk;
+    }
+    std::string comment;
+    int checked = CheckRequest(options, comment);
+    if (checked != ExitOk)
+        return checked;
+    Bytes stub;
+    if (!LoadStub(options, stub))
+        return ExitFatal;
+
+    ProgressBar progress(StderrIsTerminal() && !options.quiet);
+    unsigned warnings = 0;
+    WarningSink warn = [&](const std::string& message) {
+        progress.Clear();
+        fprintf(stderr, "mrvpack: warning: %s\n", ConsoleText(message.c_str()).c_str());
+        ++warnings;
+    };
+    std::vector<SourceItem> items;
+    uint64_t total = 0;
+    int collected = CollectItems(options, warn, progress, items, total);
+    if (collected != ExitOk)
+        return collected;
+    WarnOfCollisions(items, options.codePage, warn);
 
     Packer packer(options, progress, warn);
     PackSummary summary;
@@ -222,16 +271,7 @@ int main(int argc, char** argv)
                 ConsoleText(options.output.c_str()).c_str());
         return packer.OutOfMemory() ? ExitMemory : ExitFatal;
     }
-    if (!options.quiet) {
-        uint64_t archiveBytes = summary.outputBytes - stub.size();
-        double ratio = summary.inputBytes == 0 ? 0.0
-                                               : 100.0 * static_cast<double>(archiveBytes) /
-                                                     static_cast<double>(summary.inputBytes);
-        printf("%u entries, %s packed into %s (%.1f%%)", summary.entries,
-               HumanSize(summary.inputBytes).c_str(), HumanSize(archiveBytes).c_str(), ratio);
-        if (summary.volumes.size() > 1)
-            printf(" in %u volumes", static_cast<unsigned>(summary.volumes.size()));
-        printf(": %s\n", ConsoleText(options.output.c_str()).c_str());
-    }
+    if (!options.quiet)
+        PrintSummary(summary, stub.size(), options.output);
     return warnings == 0 ? ExitOk : ExitWarning;
 }

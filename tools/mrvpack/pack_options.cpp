@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "resources/version.h"
+#include "tools/console/option_scanner.h"
 
 const char* const kPackUsage =
     "usage: mrvpack [options] ARCHIVE FILE|FOLDER...\n"
@@ -89,172 +90,189 @@ bool ParseSize(const std::string& text, uint64_t& size)
     return true;
 }
 
-static bool ParseNumber(const std::string& text, long low, long high, long& value)
+namespace {
+
+// What an option's reader made of it.
+enum class Read { NotMine, Taken, Failed };
+
+Read Taken(bool ok)
 {
-    char* end = nullptr;
-    value = strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value >= low && value <= high;
+    return ok ? Read::Taken : Read::Failed;
 }
 
-bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string& error)
+// A number option's value, in its range.
+bool NumberValue(OptionScanner& scan, long low, long high, long& number, const char* range,
+                 std::string& error)
 {
-    std::vector<std::string> positional;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-            continue;
+    std::string text;
+    if (!scan.Value(text, error))
+        return false;
+    if (!ParseNumberInRange(text, low, high, number)) {
+        error = range;
+        return false;
+    }
+    return true;
+}
+
+// How the data is coded: method, model, blocks, volumes, scrambling.
+Read ReadCodingOption(OptionScanner& scan, PackOptions& options, std::string& error)
+{
+    std::string text;
+    long number = 0;
+    if (scan.Is("-m0", "--store")) {
+        options.method = 0;
+    } else if (scan.Is("-m1", "--compress")) {
+        options.method = 1;
+    } else if (scan.Is("-o", "--order")) {
+        if (!NumberValue(scan, 2, 16, number, "the order must be 2 to 16", error))
+            return Read::Failed;
+        options.order = static_cast<int>(number);
+    } else if (scan.Is("-M", "--memory")) {
+        if (!NumberValue(scan, 1, 256, number, "the model memory must be 1 to 256 MiB", error))
+            return Read::Failed;
+        options.memoryMiB = static_cast<uint32_t>(number);
+    } else if (scan.Is("--no-solid")) {
+        options.solid = false;
+    } else if (scan.Is("-j", "--jobs")) {
+        if (!NumberValue(scan, 1, 256, number, "the number of jobs must be 1 to 256", error))
+            return Read::Failed;
+        options.jobs = static_cast<unsigned>(number);
+    } else if (scan.Is("--block")) {
+        if (!scan.Value(text, error))
+            return Read::Failed;
+        if (!ParseSize(text, options.blockBytes) || options.blockBytes < 65536 ||
+            options.blockBytes > (1ull << 32)) {
+            error = "the block size must be 64k to 4g: " + text;
+            return Read::Failed;
         }
-        // Options that take a value take the next argument.
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        long number = 0;
-        ConfigurationFields& config = options.configuration;
-        if (arg == "--") {
-            optionsEnd = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.showHelp = true;
-        } else if (arg == "--version") {
-            options.showVersion = true;
-        } else if (arg == "-m0" || arg == "--store") {
-            options.method = 0;
-        } else if (arg == "-m1" || arg == "--compress") {
-            options.method = 1;
-        } else if (arg == "-o" || arg == "--order") {
-            if (!value(text))
-                return false;
-            if (!ParseNumber(text, 2, 16, number)) {
-                error = "the order must be 2 to 16";
-                return false;
-            }
-            options.order = static_cast<int>(number);
-        } else if (arg == "-M" || arg == "--memory") {
-            if (!value(text))
-                return false;
-            if (!ParseNumber(text, 1, 256, number)) {
-                error = "the model memory must be 1 to 256 MiB";
-                return false;
-            }
-            options.memoryMiB = static_cast<uint32_t>(number);
-        } else if (arg == "--no-solid") {
-            options.solid = false;
-        } else if (arg == "-j" || arg == "--jobs") {
-            if (!value(text))
-                return false;
-            if (!ParseNumber(text, 1, 256, number)) {
-                error = "the number of jobs must be 1 to 256";
-                return false;
-            }
-            options.jobs = static_cast<unsigned>(number);
-        } else if (arg == "--block") {
-            if (!value(text))
-                return false;
-            if (!ParseSize(text, options.blockBytes) || options.blockBytes < 65536 ||
-                options.blockBytes > (1ull << 32)) {
-                error = "the block size must be 64k to 4g: " + text;
-                return false;
-            }
-        } else if (arg == "--keep-order") {
-            options.keepOrder = true;
-        } else if (arg == "-v" || arg == "--volume") {
-            if (!value(text))
-                return false;
-            if (!ParseSize(text, options.volumeSize) || options.volumeSize == 0) {
-                error = "not a volume size: " + text;
-                return false;
-            }
-        } else if (arg == "--scramble") {
-            options.scramble = true;
-        } else if (arg == "-p" || arg == "--password") {
-            if (!value(options.password))
-                return false;
-            options.scramble = true;
-        } else if (arg == "--sfx") {
-            options.sfx = true;
-        } else if (arg.compare(0, 6, "--sfx=") == 0) {
-            options.sfx = true;
-            options.stubPath = arg.substr(6);
-        } else if (arg == "--stub") {
-            options.sfx = true;
-            if (!value(options.stubPath))
-                return false;
-        } else if (arg == "--icon") {
-            if (!value(options.iconPath))
-                return false;
-            if (options.iconPath.empty()) {
-                error = "--icon needs an .ico file";
-                return false;
-            }
-        } else if (arg == "--version-info") {
-            if (!value(text) || !AddVersionField(text, options.versionFields, error))
-                return false;
-        } else if (arg == "-c" || arg == "--comment") {
-            if (!value(options.comment))
-                return false;
-            options.commentGiven = true;
-        } else if (arg == "--auto") {
-            config.automatic = true;
-            options.configurationGiven = true;
-        } else if (arg == "--dest") {
-            if (!value(config.destination))
-                return false;
-            config.destinationGiven = options.configurationGiven = true;
-        } else if (arg == "--title") {
-            if (!value(config.title))
-                return false;
-            config.titleGiven = options.configurationGiven = true;
-        } else if (arg == "--about") {
-            if (!value(config.about))
-                return false;
-            config.aboutGiven = options.configurationGiven = true;
-        } else if (arg == "--run") {
-            if (!value(config.command))
-                return false;
-            config.commandGiven = options.configurationGiven = true;
-        } else if (arg == "--question") {
-            if (!value(config.question))
-                return false;
-            config.questionGiven = options.configurationGiven = true;
-        } else if (arg == "--temp") {
-            config.temporary = options.configurationGiven = true;
-        } else if (arg == "--wait") {
-            config.wait = options.configurationGiven = true;
-        } else if (arg == "--codepage" || arg.compare(0, 11, "--codepage=") == 0) {
-            if (arg.size() > 10)
-                text = arg.substr(11);
-            else if (!value(text))
-                return false;
-            if (!ParseCodePageName(text, options.codePage)) {
-                error = "not a code page: " + text + " (a number, or utf-8)";
-                return false;
-            }
-        } else if (arg == "-x" || arg == "--exclude") {
-            if (!value(text))
-                return false;
-            if (text.empty()) {
-                error = arg + " needs a pattern";
-                return false;
-            }
-            options.excludes.push_back(text);
-        } else if (arg.compare(0, 10, "--exclude=") == 0 && arg.size() > 10) {
-            options.excludes.push_back(arg.substr(10));
-        } else if (arg == "-q" || arg == "--quiet") {
-            options.quiet = true;
-        } else {
-            error = "unknown option " + arg;
-            return false;
+    } else if (scan.Is("--keep-order")) {
+        options.keepOrder = true;
+    } else if (scan.Is("-v", "--volume")) {
+        if (!scan.Value(text, error))
+            return Read::Failed;
+        if (!ParseSize(text, options.volumeSize) || options.volumeSize == 0) {
+            error = "not a volume size: " + text;
+            return Read::Failed;
+        }
+    } else if (scan.Is("--scramble")) {
+        options.scramble = true;
+    } else if (scan.Is("-p", "--password")) {
+        options.scramble = true;
+        return Taken(scan.Value(options.password, error));
+    } else {
+        return Read::NotMine;
+    }
+    return Read::Taken;
+}
+
+// The self-extracting program: its stub, icon and version information.
+Read ReadProgramOption(OptionScanner& scan, PackOptions& options, std::string& error)
+{
+    std::string text;
+    if (scan.Is("--sfx")) {
+        options.sfx = true;
+        // --sfx=STUB names the stub.
+        if (scan.HasInlineValue())
+            return Taken(scan.Value(options.stubPath, error));
+    } else if (scan.Is("--stub")) {
+        options.sfx = true;
+        return Taken(scan.Value(options.stubPath, error));
+    } else if (scan.Is("--icon")) {
+        if (!scan.Value(options.iconPath, error))
+            return Read::Failed;
+        if (options.iconPath.empty()) {
+            error = "--icon needs an .ico file";
+            return Read::Failed;
+        }
+    } else if (scan.Is("--version-info")) {
+        return Taken(scan.Value(text, error) &&
+                     AddVersionField(text, options.versionFields, error));
+    } else {
+        return Read::NotMine;
+    }
+    return Read::Taken;
+}
+
+// The archive's comment: plain, or the self-extractor's configuration.
+Read ReadCommentOption(OptionScanner& scan, PackOptions& options, std::string& error)
+{
+    ConfigurationFields& config = options.configuration;
+    // A configuration text: its field and the flag that says it was given.
+    struct TextOption {
+        const char* name;
+        std::string* value;
+        bool* given;
+    } texts[] = {
+        {"--dest", &config.destination, &config.destinationGiven},
+        {"--title", &config.title, &config.titleGiven},
+        {"--about", &config.about, &config.aboutGiven},
+        {"--run", &config.command, &config.commandGiven},
+        {"--question", &config.question, &config.questionGiven},
+    };
+    for (const TextOption& text : texts) {
+        if (scan.Is(text.name)) {
+            *text.given = options.configurationGiven = true;
+            return Taken(scan.Value(*text.value, error));
         }
     }
-    if (options.showHelp || options.showVersion)
-        return true;
+    if (scan.Is("-c", "--comment")) {
+        options.commentGiven = true;
+        return Taken(scan.Value(options.comment, error));
+    }
+    if (scan.Is("--auto"))
+        config.automatic = options.configurationGiven = true;
+    else if (scan.Is("--temp"))
+        config.temporary = options.configurationGiven = true;
+    else if (scan.Is("--wait"))
+        config.wait = options.configurationGiven = true;
+    else
+        return Read::NotMine;
+    return Read::Taken;
+}
+
+// Which names are packed, and in which code page.
+Read ReadNamesOption(OptionScanner& scan, PackOptions& options, std::string& error)
+{
+    std::string text;
+    if (scan.Is("--codepage")) {
+        if (!scan.Value(text, error))
+            return Read::Failed;
+        if (!ParseCodePageName(text, options.codePage)) {
+            error = "not a code page: " + text + " (a number, or utf-8)";
+            return Read::Failed;
+        }
+    } else if (scan.Is("-x", "--exclude")) {
+        if (!scan.Value(text, error))
+            return Read::Failed;
+        if (text.empty()) {
+            error = scan.Option() + " needs a pattern";
+            return Read::Failed;
+        }
+        options.excludes.push_back(text);
+    } else {
+        return Read::NotMine;
+    }
+    return Read::Taken;
+}
+
+Read ReadGeneralOption(OptionScanner& scan, PackOptions& options)
+{
+    if (scan.Is("-h", "--help"))
+        options.showHelp = true;
+    else if (scan.Is("--version"))
+        options.showVersion = true;
+    else if (scan.Is("-q", "--quiet"))
+        options.quiet = true;
+    else
+        return Read::NotMine;
+    return Read::Taken;
+}
+
+// The archive and what goes into it, and the options that only make sense
+// together.
+bool CheckPackOptions(const std::vector<std::string>& positional, PackOptions& options,
+                      std::string& error)
+{
     if (positional.size() < 2) {
         error = positional.empty() ? "no archive and nothing to pack" : "nothing to pack";
         return false;
@@ -275,4 +293,31 @@ bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ParsePackArguments(int argc, char** argv, PackOptions& options, std::string& error)
+{
+    OptionScanner scan(argc, argv);
+    while (scan.NextOption()) {
+        Read read = ReadGeneralOption(scan, options);
+        if (read == Read::NotMine)
+            read = ReadCodingOption(scan, options, error);
+        if (read == Read::NotMine)
+            read = ReadProgramOption(scan, options, error);
+        if (read == Read::NotMine)
+            read = ReadCommentOption(scan, options, error);
+        if (read == Read::NotMine)
+            read = ReadNamesOption(scan, options, error);
+        if (read == Read::NotMine) {
+            error = "unknown option " + scan.Option();
+            return false;
+        }
+        if (read == Read::Failed || !scan.InlineValueTaken(error))
+            return false;
+    }
+    if (options.showHelp || options.showVersion)
+        return true;
+    return CheckPackOptions(scan.Positional(), options, error);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/codepage/code_page.h"
+#include "tools/console/option_scanner.h"
 
 const char* const kExtractUsage =
     "usage: mrvx COMMAND [options] ARCHIVE\n"
@@ -45,75 +46,73 @@ const char* const kExtractUsage =
     "2 error (damaged or truncated archive, missing volume, CRC error, file not\n"
     "written), 7 bad command line, 255 stopped by the user.\n";
 
-bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::string& error)
+namespace {
+
+// One option; false, with `error` set, when it is unknown or its value is not
+// usable.
+bool ReadExtractOption(OptionScanner& scan, ExtractOptions& options, std::string& error)
 {
-    std::vector<std::string> positional;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-            continue;
-        }
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--") {
-            optionsEnd = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.showHelp = true;
-        } else if (arg == "--version") {
-            options.showVersion = true;
-        } else if (arg == "-o") {
-            if (!value(options.destination))
-                return false;
-        } else if (arg.size() > 2 && arg.compare(0, 2, "-o") == 0 && arg[2] != '-') {
-            options.destination = arg.substr(2);
-        } else if (arg == "-y" || arg == "--overwrite=always") {
+    std::string text;
+    long number = 0;
+    const std::string& option = scan.Option();
+    if (scan.Is("-h", "--help")) {
+        options.showHelp = true;
+    } else if (scan.Is("--version")) {
+        options.showVersion = true;
+    } else if (scan.Is("-o")) {
+        return scan.Value(options.destination, error);
+    } else if (option.size() > 2 && option.compare(0, 2, "-o") == 0 && option[2] != '-') {
+        options.destination = option.substr(2); // -oDIR
+    } else if (scan.Is("-y")) {
+        options.overwrite = OverwritePolicy::Always;
+    } else if (scan.Is("-n")) {
+        options.overwrite = OverwritePolicy::Never;
+    } else if (scan.Is("--overwrite")) {
+        if (!scan.Value(text, error))
+            return false;
+        if (text == "always")
             options.overwrite = OverwritePolicy::Always;
-        } else if (arg == "-n" || arg == "--overwrite=never") {
+        else if (text == "never")
             options.overwrite = OverwritePolicy::Never;
-        } else if (arg == "--overwrite=ask") {
+        else if (text == "ask")
             options.overwrite = OverwritePolicy::Ask;
-        } else if (arg == "--absolute") {
-            options.absolutePaths = true;
-        } else if (arg == "-p") {
-            if (!value(options.password))
-                return false;
-            options.passwordGiven = true;
-        } else if (arg == "--codepage" || arg.compare(0, 11, "--codepage=") == 0) {
-            std::string text = arg.size() > 10 ? arg.substr(11) : std::string();
-            if (arg.size() == 10 && !value(text))
-                return false;
-            if (!ParseCodePageName(text, options.codePage)) {
-                error = "not a code page: " + text + " (a number, or utf-8)";
-                return false;
-            }
-        } else if (arg == "-j" || arg == "--jobs") {
-            std::string text;
-            if (!value(text))
-                return false;
-            char* end = nullptr;
-            long jobs = strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || jobs < 1 || jobs > 256) {
-                error = "the number of jobs must be 1 to 256";
-                return false;
-            }
-            options.jobs = static_cast<unsigned>(jobs);
-        } else if (arg == "-q" || arg == "--quiet") {
-            options.quiet = true;
-        } else {
-            error = "unknown option " + arg;
+        else {
+            error = "--overwrite is always, never or ask";
             return false;
         }
+    } else if (scan.Is("--absolute")) {
+        options.absolutePaths = true;
+    } else if (scan.Is("-p")) {
+        options.passwordGiven = true;
+        return scan.Value(options.password, error);
+    } else if (scan.Is("--codepage")) {
+        if (!scan.Value(text, error))
+            return false;
+        if (!ParseCodePageName(text, options.codePage)) {
+            error = "not a code page: " + text + " (a number, or utf-8)";
+            return false;
+        }
+    } else if (scan.Is("-j", "--jobs")) {
+        if (!scan.Value(text, error))
+            return false;
+        if (!ParseNumberInRange(text, 1, 256, number)) {
+            error = "the number of jobs must be 1 to 256";
+            return false;
+        }
+        options.jobs = static_cast<unsigned>(number);
+    } else if (scan.Is("-q", "--quiet")) {
+        options.quiet = true;
+    } else {
+        error = "unknown option " + option;
+        return false;
     }
-    if (options.showHelp || options.showVersion)
-        return true;
+    return true;
+}
+
+// The command letter and the one archive.
+bool ReadCommand(const std::vector<std::string>& positional, ExtractOptions& options,
+                 std::string& error)
+{
     if (positional.empty()) {
         error = "no command";
         return false;
@@ -134,6 +133,22 @@ bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::
         return false;
     }
     options.archive = positional[1];
+    return true;
+}
+
+} // namespace
+
+bool ParseExtractArguments(int argc, char** argv, ExtractOptions& options, std::string& error)
+{
+    OptionScanner scan(argc, argv);
+    while (scan.NextOption()) {
+        if (!ReadExtractOption(scan, options, error) || !scan.InlineValueTaken(error))
+            return false;
+    }
+    if (options.showHelp || options.showVersion)
+        return true;
+    if (!ReadCommand(scan.Positional(), options, error))
+        return false;
     if (options.destination.empty()) {
         error = "-o needs a folder";
         return false;
