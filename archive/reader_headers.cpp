@@ -66,10 +66,6 @@ bool ReaderCore::LocateArchive()
 
 // Reading the main header and the local headers from the current position.
 
-static const char kVersionNotice[] =
-    "The version of header isn't supported by this version of MARVOK.\n"
-    "Please download a more recent version of MARVOK!!";
-
 // Reads one of the main header's blocks into a fresh block with `extra`
 // zero bytes after it.
 bool ReaderCore::ReadBlock(uint32_t length, uint32_t extra, void** block)
@@ -105,7 +101,7 @@ bool ReaderCore::ReadMainHeader()
     }
     DecodeMainHeader(raw, mainHeader);
     if (mainHeader.version > kNewestVersion) {
-        ReportReaderMessage(KindInformation, IdPlainText, kVersionNotice);
+        ReportReaderMessage(KindInformation, IdVersionNotice, "");
         return false;
     }
 

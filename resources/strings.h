@@ -37,6 +37,9 @@
     X(IdQuestionTitle, 87, STUB,\
       "Quillmont",\
       "Quillmont")\
+    X(IdVersionNotice, 88, STUB,\
+      "The version of header isn't supported by this version of MARVOK.\nPlease download a more recent version of MARVOK!!",\
+      "The version of header isn't supported by this version of MARVOK.\nPlease download a more recent version of MARVOK!!")\
     X(IdBadHeader, 204, STUB,\
       "Mauvais Header",\
       "damaged header")\

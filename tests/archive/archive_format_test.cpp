@@ -63,7 +63,7 @@ TEST(LocateArchive, DecoyRulesAndTheStepLimit)
          {},
          2,
          false,
-         {Box(4, 225, kVersionNotice)}},
+         {std::string("4|Information|") + kVersionNotice}},
         {"appended after a program with a decoy", ProgramImage(20000), 1, true, {}},
         {"appended, version 0", ProgramImage(3000), 0, true, {}},
         // The scan passes over it and runs into the end of the file.
