@@ -6,6 +6,7 @@
 #include "archive/crc32.h"
 #include "archive/records.h"
 #include "decoder/encode_entry.h"
+#include "tools/mrvpack/file_chunks.h"
 #include "tools/mrvpack/packer.h"
 
 BlockCoder::BlockCoder(const PackOptions& options, std::atomic<uint64_t>& bytesRead)
@@ -65,43 +66,29 @@ bool BlockCoder::CodeFile(const SourceItem& item, FILE* input, bool continues,
     }
     uint64_t before = out.data.Size();
 
-    static const size_t kReadSize = 1 << 20;
-    buffer.resize(kReadSize);
-    uint32_t crc = 0;
-    uint64_t unpacked = 0;
-    for (;;) {
+    if (cancelled) {
+        out.error = "cancelled";
+        return false;
+    }
+    FileRead read;
+    auto take = [&](const uint8_t* data, size_t count) {
         if (cancelled) {
             out.error = "cancelled";
             return false;
         }
-        size_t want = kReadSize;
-        if (kMaxEntrySize - unpacked < want)
-            want = static_cast<size_t>(kMaxEntrySize - unpacked);
-        size_t got = want == 0 ? 0 : fread(buffer.data(), 1, want, input);
-        if (got > 0) {
-            crc = Crc32Update(crc, buffer.data(), static_cast<uint32_t>(got));
-            unpacked += got;
-            bool written = compress ? encoder->feed(buffer.data(), got)
-                                    : out.data.PutBytes(buffer.data(), got);
-            if (!written)
-                return false;
-            bytesRead += got;
-        }
-        if (got < want || want == 0) {
-            if (ferror(input))
-                entry.warnings.push_back("read error in " + item.nativePath + ": kept its first " +
-                                         std::to_string(unpacked) + " bytes");
-            else if (want == 0 && fgetc(input) != EOF)
-                entry.warnings.push_back(item.nativePath +
-                                         " grew past 4 GiB while being packed: kept its first " +
-                                         std::to_string(unpacked) + " bytes");
-            break;
-        }
-    }
+        if (!(compress ? encoder->feed(data, count) : out.data.PutBytes(data, count)))
+            return false;
+        bytesRead += count;
+        return true;
+    };
+    if (!ReadFileChunks(input, item.nativePath, buffer, take, read))
+        return false;
+    if (!read.warning.empty())
+        entry.warnings.push_back(read.warning);
     if (compress && !encoder->finish())
         return false;
-    entry.crc = crc;
-    entry.unpackedSize = static_cast<uint32_t>(unpacked);
+    entry.crc = read.crc;
+    entry.unpackedSize = static_cast<uint32_t>(read.bytes);
     entry.storedSize = out.data.Size() - before;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "archive/records.h"
 #include "archive/scramble.h"
 #include "tools/mrvpack/block_pipeline.h"
+#include "tools/mrvpack/file_chunks.h"
 #include "tools/mrvpack/pe_checksum.h"
 #include "tools/mrvpack/solid_blocks.h"
 
@@ -249,35 +250,21 @@ bool Packer::PackStored(const SourceItem& item, FILE* input, EntryHeader& header
         return Fail(volumes.Error());
     coder->sink.StartEntry(options.scramble ? coder->key : nullptr);
 
-    static const size_t kReadSize = 1 << 20;
-    std::vector<uint8_t> buffer(kReadSize);
-    uint32_t crc = 0;
-    uint64_t unpacked = 0;
-    for (;;) {
-        size_t want = kReadSize;
-        if (kMaxEntrySize - unpacked < want)
-            want = static_cast<size_t>(kMaxEntrySize - unpacked);
-        size_t got = want == 0 ? 0 : fread(buffer.data(), 1, want, input);
-        if (got > 0) {
-            crc = Crc32Update(crc, buffer.data(), static_cast<uint32_t>(got));
-            unpacked += got;
-            if (!coder->sink.PutBytes(buffer.data(), got))
-                return Fail(volumes.Error());
-            progress.Advance(got);
-        }
-        if (got < want || want == 0) {
-            if (ferror(input))
-                warn("read error in " + item.nativePath + ": kept its first " +
-                     std::to_string(unpacked) + " bytes");
-            else if (want == 0 && fgetc(input) != EOF)
-                warn(item.nativePath + " grew past 4 GiB while being packed: kept its first " +
-                     std::to_string(unpacked) + " bytes");
-            break;
-        }
-    }
-    if (!volumes.EndEntry(crc, static_cast<uint32_t>(unpacked)))
+    std::vector<uint8_t> buffer;
+    FileRead read;
+    auto take = [&](const uint8_t* data, size_t count) {
+        if (!coder->sink.PutBytes(data, count))
+            return false;
+        progress.Advance(count);
+        return true;
+    };
+    if (!ReadFileChunks(input, item.nativePath, buffer, take, read))
         return Fail(volumes.Error());
-    inputBytes += unpacked;
+    if (!read.warning.empty())
+        warn(read.warning);
+    if (!volumes.EndEntry(read.crc, static_cast<uint32_t>(read.bytes)))
+        return Fail(volumes.Error());
+    inputBytes += read.bytes;
     ++entries;
     return true;
 }
